@@ -1,0 +1,34 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fw {
+
+class Scene;
+
+// A background scene load: the scene is built step by step across frames
+// while the old one keeps running; it switches in at the start of the frame
+// after the last step.
+class AsyncOperation {
+ public:
+  // 0 to 0.9 while building, 1 once the scene has switched in.
+  float progress() const { return progress_; }
+  bool isDone() const { return done_; }
+  const std::string& sceneName() const { return sceneName_; }
+
+ private:
+  friend class Runtime;
+  std::string sceneName_;
+  int buildIndex_ = -1;
+  std::unique_ptr<Scene> scene_;
+  std::vector<std::function<void(Scene&)>> steps_;
+  std::size_t nextStep_ = 0;
+  float progress_ = 0.0f;
+  bool done_ = false;
+  bool cancelled_ = false;
+};
+
+}  // namespace fw

@@ -1,0 +1,40 @@
+#include "engine/core/math.hpp"
+
+#include <cmath>
+
+namespace fw {
+
+Quat quatFromEuler(const Vec3& degrees) {
+  const Vec3 r = glm::radians(degrees);
+  const Quat qx = glm::angleAxis(r.x, Vec3(1, 0, 0));
+  const Quat qy = glm::angleAxis(r.y, Vec3(0, 1, 0));
+  const Quat qz = glm::angleAxis(r.z, Vec3(0, 0, 1));
+  return glm::normalize(qy * qx * qz);
+}
+
+Vec3 eulerFromQuat(const Quat& qIn) {
+  const Quat q = glm::normalize(qIn);
+  const Mat4 m = glm::mat4_cast(q);
+  // m = Ry * Rx * Rz; m[col][row].
+  const float sx = -m[2][1];
+  float x;
+  float y;
+  float z;
+  if (std::abs(sx) < 0.99999f) {
+    x = std::asin(sx);
+    y = std::atan2(m[2][0], m[2][2]);
+    z = std::atan2(m[0][1], m[1][1]);
+  } else {
+    x = sx > 0 ? glm::half_pi<float>() : -glm::half_pi<float>();
+    y = std::atan2(-m[0][2], m[0][0]);
+    z = 0.0f;
+  }
+  Vec3 deg = glm::degrees(Vec3(x, y, z));
+  for (int i = 0; i < 3; ++i) {
+    if (deg[i] < 0.0f) deg[i] += 360.0f;
+    if (deg[i] >= 360.0f) deg[i] -= 360.0f;
+  }
+  return deg;
+}
+
+}  // namespace fw

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <variant>
+
+#include "engine/core/math.hpp"
+#include "engine/core/ref.hpp"
+
+namespace fw {
+
+class GameObject;
+class Component;
+
+// A field's value or an operation's argument as the reflection passes it around.
+using Value = std::variant<std::monostate, bool, std::int64_t, double, std::string, Vec3, Color,
+                           Ref<GameObject>, Ref<Component>>;
+
+bool isNumber(const Value& v);
+double toNumber(const Value& v);
+// The object a value stands for: the object itself, or a component's object.
+GameObject* toObject(const Value& v);
+std::string describe(const Value& v);
+
+}  // namespace fw

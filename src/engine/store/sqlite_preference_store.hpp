@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/store/preference_map.hpp"
+#include "engine/store/preference_store.hpp"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace fw {
+
+// The saved progress in one SQLite file: table `prefs` (key TEXT PRIMARY KEY,
+// value INTEGER NOT NULL) in WAL mode with synchronous=FULL. All values are
+// loaded at open; reads are served from memory and every write is committed
+// before it returns. A write that cannot be committed (the file is locked by
+// another process, the disk is full...) is held in memory, reported once and
+// written at the next chance.
+class SqlitePreferenceStore final : public PreferenceStore {
+ public:
+  static constexpr const char* kFileName = "prefs.sqlite3";
+  // Layout version kept in the file's user_version; a newer file is left alone.
+  static constexpr int kSchemaVersion = 1;
+  // How long a write waits for another process's lock before it is held back, in milliseconds.
+  static constexpr int kBusyTimeoutMs = 200;
+
+  // Opens `file`, creating it when missing. A file that is not a store is
+  // moved aside (never deleted) with one report and an empty store is made in
+  // its place. Returns nullptr, after one report, when the file cannot be used.
+  static std::unique_ptr<SqlitePreferenceStore> open(const std::filesystem::path& file, Reporter report);
+
+  SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
+  SqlitePreferenceStore& operator=(const SqlitePreferenceStore&) = delete;
+  ~SqlitePreferenceStore() override;
+
+  int getInt(std::string_view key, int defaultValue = 0) const override;
+  bool hasKey(std::string_view key) const override;
+  void setInt(std::string_view key, int value) override;
+  void save() override;
+  void deleteKey(std::string_view key) override;
+
+  // Changes made in memory that are not in the file yet.
+  std::size_t pendingCount() const { return pending_.size(); }
+  const std::filesystem::path& file() const { return file_; }
+
+ private:
+  struct StatementDeleter {
+    void operator()(sqlite3_stmt* statement) const;
+  };
+  using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+  // A held-back change: the value to write, or nothing for a deleted key.
+  using PendingMap = std::unordered_map<std::string, std::optional<int>, StringHash, std::equal_to<>>;
+
+  SqlitePreferenceStore(std::filesystem::path file, sqlite3* db, PreferenceMap values, Reporter report);
+
+  // Commits one change on its own; returns the SQLite result code.
+  int writeOne(std::string_view key, std::optional<int> value);
+  // Writes every held-back change in one transaction; false when they stay held back.
+  bool writePending();
+  void holdBack(std::string_view key, std::optional<int> value, int code);
+  void change(std::string_view key, std::optional<int> value);
+
+  std::filesystem::path file_;
+  sqlite3* db_ = nullptr;
+  Statement upsert_;
+  Statement erase_;
+  PreferenceMap values_;
+  PendingMap pending_;
+  Reporter report_;
+  // Set once a hold-back has been reported, until the held-back changes are written.
+  bool holding_ = false;
+};
+
+}  // namespace fw
