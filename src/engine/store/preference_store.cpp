@@ -34,12 +34,15 @@ std::unique_ptr<PreferenceStore> PreferenceStore::open(const std::filesystem::pa
     }
     return inMemory();
   }
-  if (auto store = SqlitePreferenceStore::open(folder / SqlitePreferenceStore::kFileName, std::move(report))) {
+  if (auto store =
+          SqlitePreferenceStore::open(folder / SqlitePreferenceStore::kFileName, std::move(report))) {
     return store;
   }
   return inMemory();
 }
 
-std::unique_ptr<PreferenceStore> PreferenceStore::inMemory() { return std::make_unique<MemoryPreferenceStore>(); }
+std::unique_ptr<PreferenceStore> PreferenceStore::inMemory() {
+  return std::make_unique<MemoryPreferenceStore>();
+}
 
 }  // namespace fw

@@ -50,24 +50,31 @@ class SqlitePreferenceStore final : public PreferenceStore {
   const std::filesystem::path& file() const { return file_; }
 
  private:
-  struct StatementDeleter {
+  struct DatabaseCloser {
+    void operator()(sqlite3* db) const;
+  };
+  struct StatementFinalizer {
     void operator()(sqlite3_stmt* statement) const;
   };
-  using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+  using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
+  using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
   // A held-back change: the value to write, or nothing for a deleted key.
   using PendingMap = std::unordered_map<std::string, std::optional<int>, StringHash, std::equal_to<>>;
 
-  SqlitePreferenceStore(std::filesystem::path file, sqlite3* db, PreferenceMap values, Reporter report);
+  SqlitePreferenceStore(std::filesystem::path file, Database db, Statement upsert, Statement erase,
+                        PreferenceMap values, Reporter report);
 
-  // Commits one change on its own; returns the SQLite result code.
-  int writeOne(std::string_view key, std::optional<int> value);
-  // Writes every held-back change in one transaction; false when they stay held back.
-  bool writePending();
-  void holdBack(std::string_view key, std::optional<int> value, int code);
+  // Records a change in memory and writes it, with anything held back before it.
   void change(std::string_view key, std::optional<int> value);
+  // Commits one change; returns the SQLite result code.
+  int writeOne(std::string_view key, std::optional<int> value);
+  // Writes every held-back change (one statement, or one transaction for several);
+  // false when they stay held back.
+  bool writePending();
+  void report(const std::string& line) const;
 
   std::filesystem::path file_;
-  sqlite3* db_ = nullptr;
+  Database db_;
   Statement upsert_;
   Statement erase_;
   PreferenceMap values_;
