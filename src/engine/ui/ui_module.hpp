@@ -1,0 +1,88 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/math.hpp"
+#include "engine/core/ref.hpp"
+#include "engine/core/runtime_module.hpp"
+#include "engine/ui/rect.hpp"
+
+namespace fw {
+
+class Runtime;
+class GameObject;
+class Canvas;
+class Selectable;
+class Button;
+
+// One object of a canvas as it is drawn.
+struct UiElement {
+  GameObject* object = nullptr;
+  UiPlacement placement;
+  // The button or slider on this object or the nearest one above it in the
+  // canvas (enabled or not); its graphics are part of that control.
+  Selectable* control = nullptr;
+};
+
+// A canvas and its objects in draw order: depth first, parents before their
+// children, earlier siblings before later ones; inactive subtrees and the
+// subtrees of canvases inside it (their own layers) left out.
+struct UiLayer {
+  Canvas* canvas = nullptr;
+  float scale = 1.0f;  // screen pixels per reference pixel
+  std::vector<UiElement> elements;
+};
+
+// The screen-space UI of a runtime: the screen size, the canvases on show and
+// the pointer presses. Add it to the runtime before scenes go live:
+// runtime.addModule<UiModule>(runtime).
+//
+// A pointer press goes to the topmost control under it (the last drawn:
+// higher canvas sort order, then hierarchy order, later siblings over
+// earlier, children over parents) that takes presses. Controls that are not
+// interactable let it through; a raycast-target graphic that is not part of a
+// control stops it.
+class UiModule : public RuntimeModule {
+ public:
+  static constexpr int kDefaultWidth = 1920;  // pixels, until a window says otherwise
+  static constexpr int kDefaultHeight = 1080;
+
+  explicit UiModule(Runtime& runtime) : runtime_(runtime) {}
+
+  Vec2 screenSize() const { return screen_; }
+  // Pixels; at least 1 x 1.
+  void setScreenSize(int width, int height);
+  // The screen size of that runtime's UiModule; the default size without one.
+  static Vec2 screenSizeOf(const Runtime* runtime);
+
+  // The canvases on show, bottom first, laid out for the current screen.
+  std::vector<UiLayer> layers() const;
+  // What a pointer press at that point (screen pixels) would reach; null when
+  // nothing takes it.
+  Selectable* hitTest(const Vec2& point) const;
+  // Sends a press at that point as the pointer does; false when nothing took it.
+  bool pointerPress(const Vec2& point);
+  // Presses the button as a pointer would, wherever it is on the screen:
+  // nothing when it is not interactable, disabled or inactive.
+  bool pressButton(Button& button);
+
+  // Phase 4: the frame's pointer presses, in the order they came.
+  void inputPhase() override;
+
+  // Canvases report themselves while enabled and active.
+  void addCanvas(Canvas& canvas);
+  void removeCanvas(Canvas& canvas);
+
+ private:
+  struct Hit {
+    Ref<Selectable> control;
+    Rect rect;
+  };
+  Hit findHit(const Vec2& point) const;
+
+  Runtime& runtime_;
+  Vec2 screen_{static_cast<float>(kDefaultWidth), static_cast<float>(kDefaultHeight)};
+  std::vector<Ref<Canvas>> canvases_;
+};
+
+}  // namespace fw

@@ -1,0 +1,154 @@
+#include <cmath>
+
+#include "ui_fixture.hpp"
+
+namespace fw::test {
+namespace {
+
+void expectRect(const Rect& got, const Rect& want) {
+  EXPECT_NEAR(got.x, want.x, 1e-3f);
+  EXPECT_NEAR(got.y, want.y, 1e-3f);
+  EXPECT_NEAR(got.width, want.width, 1e-3f);
+  EXPECT_NEAR(got.height, want.height, 1e-3f);
+}
+
+struct ScaleCase {
+  Vec2 screen;
+  float match;
+  float expected;
+};
+
+class CanvasScale : public ::testing::TestWithParam<ScaleCase> {};
+
+TEST_P(CanvasScale, FollowsTheScreenFromTheReference) {
+  const ScaleCase& c = GetParam();
+  EXPECT_NEAR(Canvas::scaleFor({1920.0f, 1080.0f}, c.match, c.screen), c.expected, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, CanvasScale,
+                         ::testing::Values(ScaleCase{{1920, 1080}, 0.5f, 1.0f},
+                                           ScaleCase{{1280, 720}, 0.5f, 2.0f / 3.0f},
+                                           ScaleCase{{3840, 2160}, 0.0f, 2.0f},
+                                           // Wider than the reference: the match decides.
+                                           ScaleCase{{2560, 1080}, 0.0f, 4.0f / 3.0f},
+                                           ScaleCase{{2560, 1080}, 1.0f, 1.0f},
+                                           ScaleCase{{2560, 1080}, 0.5f, std::sqrt(4.0f / 3.0f)},
+                                           // Out-of-range matches are held to the ends.
+                                           ScaleCase{{2560, 1080}, 7.0f, 1.0f},
+                                           ScaleCase{{0, 0}, 0.5f, 1.0f}));
+
+struct AnchorCase {
+  const char* name;
+  Vec2 anchorMin, anchorMax, pivot, size, offset;
+  Rect expected;  // on a 1280 x 720 screen: two thirds of every reference pixel
+};
+
+class Anchors : public UiFixture, public ::testing::WithParamInterface<AnchorCase> {};
+
+TEST_P(Anchors, PlaceTheRectOnAScreenOfAnotherSize) {
+  const AnchorCase& c = GetParam();
+  ui.setScreenSize(1280, 720);
+  GameObject& root = canvas("Canvas");
+  GameObject& o = root.createChild("Box");
+  o.addComponent<RectLayout>(c.anchorMin, c.anchorMax, c.pivot, c.size, c.offset);
+  expectRect(o.getComponent<RectLayout>()->screenRect(), c.expected);
+}
+
+constexpr float k = 2.0f / 3.0f;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Anchors,
+    ::testing::Values(
+        AnchorCase{"stretched", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {0, 0, 1280, 720}},
+        AnchorCase{"stretchedWithInset", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-30, -30}, {0, 0},
+                   {15 * k, 15 * k, 1280 - 30 * k, 720 - 30 * k}},
+        AnchorCase{"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {300, 150}, {0, 0},
+                   {640 - 150 * k, 360 - 75 * k, 300 * k, 150 * k}},
+        AnchorCase{"topLeftCorner", {0, 0}, {0, 0}, {0, 0}, {120, 60}, {30, 45}, {30 * k, 45 * k, 120 * k, 60 * k}},
+        AnchorCase{"bottomRightCorner", {1, 1}, {1, 1}, {1, 1}, {200, 80}, {-40, -40},
+                   {1280 - 240 * k, 720 - 120 * k, 200 * k, 80 * k}},
+        AnchorCase{"topBar", {0, 0}, {1, 0}, {0.5f, 0}, {0, 90}, {0, 0}, {0, 0, 1280, 90 * k}},
+        // The offset moves the pivot; the pivot decides which point of the rect it is.
+        AnchorCase{"centreAnchorTopLeftPivot", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {90, 90}, {-300, 0},
+                   {640 - 300 * k, 360, 90 * k, 90 * k}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class Layout : public UiFixture {};
+
+TEST_F(Layout, ChildrenArePlacedInTheirParentsRect) {
+  GameObject& root = canvas("Canvas");
+  GameObject& panel = root.createChild("Panel");
+  panel.addComponent<RectLayout>().box({1, 0}, {600, 400}, {-100, 50});  // top-right corner
+  GameObject& inner = panel.createChild("Inner");  // no layout: fills the panel
+  GameObject& label = inner.createChild("Label");
+  label.addComponent<RectLayout>().stretch(20.0f);
+
+  expectRect(panel.getComponent<RectLayout>()->screenRect(), {1920 - 700, 50, 600, 400});
+  expectRect(RectLayout::placementOf(inner, ui.screenSize()).rect, {1220, 50, 600, 400});
+  expectRect(label.getComponent<RectLayout>()->screenRect(), {1240, 70, 560, 360});
+
+  // A smaller screen scales offsets and sizes alike, all the way down.
+  ui.setScreenSize(960, 540);
+  expectRect(label.getComponent<RectLayout>()->screenRect(), {620, 35, 280, 180});
+}
+
+TEST_F(Layout, LocalScaleScalesAboutThePivotAndCarriesToChildren) {
+  GameObject& root = canvas("Canvas");
+  GameObject& box = root.createChild("Box");
+  box.addComponent<RectLayout>().box({0.5f, 0.5f}, {200, 100});
+  box.transform().setLocalScale({2.0f, 0.5f, 1.0f});
+  GameObject& child = box.createChild("Child");
+  child.addComponent<RectLayout>().box({0, 0}, {50, 50}, {10, 10});
+
+  const UiPlacement boxPlace = RectLayout::placementOf(box, ui.screenSize());
+  expectRect(boxPlace.rect, {960 - 200, 540 - 25, 400, 50});
+  EXPECT_FLOAT_EQ(boxPlace.scale.x, 2.0f);
+  EXPECT_FLOAT_EQ(boxPlace.scale.y, 0.5f);
+  expectRect(RectLayout::placementOf(child, ui.screenSize()).rect, {760 + 20, 515 + 5, 100, 25});
+}
+
+TEST_F(Layout, TheCanvasCoversTheScreenWhateverItsOwnLayout) {
+  ui.setScreenSize(800, 600);
+  GameObject& root = canvas("Canvas");
+  root.addComponent<RectLayout>().box({0, 0}, {10, 10});
+  expectRect(root.getComponent<RectLayout>()->screenRect(), {0, 0, 800, 600});
+  const std::vector<UiLayer> layers = ui.layers();
+  ASSERT_EQ(layers.size(), 1u);
+  EXPECT_NEAR(layers[0].scale, Canvas::scaleFor({1920, 1080}, 0.5f, {800, 600}), 1e-6f);
+}
+
+TEST_F(Layout, LayersListVisibleObjectsInDrawOrder) {
+  GameObject& back = canvas("Back");
+  GameObject& a = back.createChild("A");
+  a.createChild("A1");
+  back.createChild("Hidden").setActive(false);
+  GameObject& b = back.createChild("B");
+  GameObject& nested = b.createChild("Nested");
+  nested.addComponent<Canvas>().sortOrder = -1;
+  nested.createChild("N1");
+  GameObject& front = canvas("Front");
+  front.createChild("F1");
+
+  std::vector<std::string> drawn;
+  for (const UiLayer& layer : ui.layers()) {
+    for (const UiElement& e : layer.elements) drawn.push_back(e.object->name());
+  }
+  // The nested canvas draws as its own layer, first by its sort order.
+  EXPECT_EQ(drawn, (std::vector<std::string>{"Nested", "N1", "Back", "A", "A1", "B", "Front", "F1"}));
+}
+
+TEST_F(Layout, DisabledCanvasesAreNotShown) {
+  GameObject& root = canvas("Canvas");
+  root.createChild("Child");
+  EXPECT_EQ(ui.layers().size(), 1u);
+  root.getComponent<Canvas>()->setEnabled(false);
+  EXPECT_TRUE(ui.layers().empty());
+  root.getComponent<Canvas>()->setEnabled(true);
+  root.setActive(false);
+  EXPECT_TRUE(ui.layers().empty());
+  root.setActive(true);
+  EXPECT_EQ(ui.layers().size(), 1u);
+}
+
+}  // namespace
+}  // namespace fw::test
