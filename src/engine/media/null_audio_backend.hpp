@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/media/audio_backend.hpp"
+
+namespace fw {
+
+// The sound device of headless runs: nothing is heard, every request is
+// written down in order, so tests can see exactly what reached the device.
+class NullAudioBackend final : public AudioBackend {
+ public:
+  enum class Kind { Play, OneShot, Stop, Volume, ListenerVolume };
+  struct Command {
+    Kind kind;
+    const AudioSource* source = nullptr;  // none for ListenerVolume
+    std::string clip;                     // Play and OneShot
+    float volume = 0.0f;
+    bool loop = false;
+  };
+
+  void play(const AudioSource& source, const AudioClip& clip, float volume, bool loop) override;
+  void playOneShot(const AudioSource& source, const AudioClip& clip, float volume) override;
+  void stop(const AudioSource& source) override;
+  void setVolume(const AudioSource& source, float volume) override;
+  void setListenerVolume(float volume) override;
+
+  const std::vector<Command>& commands() const { return commands_; }
+  void clear() { commands_.clear(); }
+
+ private:
+  std::vector<Command> commands_;
+};
+
+}  // namespace fw
