@@ -87,10 +87,8 @@ GameObject& GameObject::addChild(std::unique_ptr<GameObject> child) {
   ref.scene_ = nullptr;
   ref.siblingIndex_ = static_cast<int>(children_.size());
   children_.push_back(std::move(child));
-  if (Runtime* r = runtime()) {
-    r->orderChanged();
-    if (ref.activeInHierarchy()) r->treeActivated(ref);
-  }
+  // As the last child it leaves the scene order of everything else as it was.
+  if (Runtime* r = runtime(); r != nullptr && ref.activeInHierarchy()) r->treeActivated(ref);
   return ref;
 }
 

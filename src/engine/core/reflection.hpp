@@ -104,8 +104,10 @@ Value toValue(const T& v) {
     using Target = typename IsRef<T>::Target;
     if constexpr (std::is_same_v<Target, GameObject>) {
       return v;
-    } else {
+    } else if constexpr (std::is_base_of_v<Component, Target>) {
       return Ref<Component>(v.get());
+    } else {
+      return Ref<Object>(static_cast<Object*>(v.get()));
     }
   } else {
     static_assert(!sizeof(T*), "this field type cannot be reflected");
@@ -137,6 +139,11 @@ bool fromValue(T& out, const Value& v) {
       GameObject* o = toObject(v);
       if (o == nullptr) return false;
       out.reset(o);
+    } else if constexpr (!std::is_base_of_v<Component, Target>) {
+      auto* o = std::get_if<Ref<Object>>(&v);
+      Target* t = o != nullptr ? dynamic_cast<Target*>(o->get()) : nullptr;
+      if (t == nullptr) return false;
+      out.reset(t);
     } else {
       Target* t = nullptr;
       if (auto* c = std::get_if<Ref<Component>>(&v)) t = dynamic_cast<Target*>(c->get());

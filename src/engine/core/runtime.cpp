@@ -31,6 +31,15 @@ void collectObjects(GameObject& o, std::vector<GameObject*>& out, bool activeOnl
   for (const auto& child : o.children()) collectObjects(*child, out, activeOnly);
 }
 
+// True while some object of the tree has not been torn down yet.
+bool hasLive(const GameObject& o) {
+  if (!o.expired()) return true;
+  for (const auto& child : o.children()) {
+    if (hasLive(*child)) return true;
+  }
+  return false;
+}
+
 template <class Fn>
 GameObject* findDepthFirst(GameObject& o, Fn&& match) {
   if (!o.activeSelf() || o.pendingDestroy()) return nullptr;
@@ -137,9 +146,16 @@ void Runtime::goLive(std::unique_ptr<Scene> scene) {
 
 void Runtime::unload(Scene& scene) {
   for (auto& m : modules_) m->sceneUnloading(scene);
-  std::vector<GameObject*> roots;
-  for (const auto& r : scene.roots()) roots.push_back(r.get());
-  for (GameObject* r : roots) teardown(*r);
+  // Until nothing is left: OnDisable and OnDestroy may still spawn into the
+  // scene, and what they spawn goes with it.
+  for (;;) {
+    std::vector<GameObject*> roots;
+    for (const auto& r : scene.roots()) {
+      if (hasLive(*r)) roots.push_back(r.get());
+    }
+    if (roots.empty()) break;
+    for (GameObject* r : roots) teardown(*r);
+  }
   // Nothing of this scene may stay listed once its memory goes.
   refreshUpdateList();
   scene.roots_.clear();
@@ -184,8 +200,8 @@ void Runtime::stepAsyncLoad() {
 GameObject& Runtime::instantiate(std::unique_ptr<GameObject> tree, GameObject* parent) {
   if (parent != nullptr) return parent->addChild(std::move(tree));
   Scene* target = active_ != nullptr ? active_.get() : persistent_.get();
+  // Landing after every other root, it leaves the order of the rest as it was.
   GameObject& ref = target->addRoot(std::move(tree));
-  orderChanged();
   if (ref.activeSelf()) treeActivated(ref);
   return ref;
 }
@@ -279,18 +295,21 @@ void Runtime::teardown(GameObject& object) {
     for (const auto& c : o->components()) teardownComponent(*c);
   }
   for (GameObject* o : all) o->expireHandles();
+  // Whatever OnDisable or OnDestroy spawned into the tree meanwhile goes too.
+  if (hasLive(object)) teardown(object);
 }
 
 void Runtime::teardownComponent(Component& component) {
   component.pendingDestroy_ = true;
   if (auto* b = dynamic_cast<Behaviour*>(&component)) {
-    sequences_.stopAll(*b);
     disable(*b);
     unlist(*b);
     if (b->awoken_) {
       b->awoken_ = false;
       b->OnDestroy();
     }
+    // Last, so that a sequence started by OnDisable or OnDestroy goes too.
+    sequences_.stopAll(*b);
   }
   component.expireHandles();
 }
@@ -325,7 +344,9 @@ void Runtime::componentAdded(Component& component) {
 void Runtime::enabledChanged(Behaviour& b) {
   if (!b.gameObject().activeInHierarchy() || b.pendingDestroy_) return;
   if (b.enabled_) {
-    enable(b);
+    // Through wake: one enabled before its own Awake ran (by an earlier
+    // behaviour's Awake) still gets Awake first.
+    wake({&b});
   } else {
     disable(b);
   }
@@ -394,6 +415,9 @@ std::vector<int> Runtime::orderKey(const Behaviour& b) const {
   }
   std::vector<int> path;
   path.push_back(componentIndex);
+  // Sorts below every child index, so an object's own components come before
+  // anything in its children (depth first).
+  path.push_back(-1);
   const GameObject* o = &owner;
   for (; o->parent() != nullptr; o = o->parent()) path.push_back(o->siblingIndex());
   path.push_back(o->siblingIndex());
@@ -418,16 +442,29 @@ void Runtime::refreshUpdateList() {
     b->inUpdateVector_ = false;
     return true;
   });
-  bool added = false;
+  std::vector<Behaviour*> added;
   for (Behaviour* b : pendingUpdates_) {
     if (b->updateListed_ && !b->inUpdateVector_) {
       b->inUpdateVector_ = true;
-      updating_.push_back(b);
-      added = true;
+      added.push_back(b);
     }
   }
   pendingUpdates_.clear();
-  if (added || orderDirty_) sortByOrder(updating_);
+  if (orderDirty_) {
+    updating_.insert(updating_.end(), added.begin(), added.end());
+    sortByOrder(updating_);
+  } else {
+    // The list is in order and nothing moved: each newcomer goes in at its
+    // place, without sorting the whole list again (spawns happen every frame).
+    for (Behaviour* b : added) {
+      const std::vector<int> key = orderKey(*b);
+      const auto at = std::upper_bound(updating_.begin(), updating_.end(), key,
+                                       [this](const std::vector<int>& k, const Behaviour* other) {
+                                         return k < orderKey(*other);
+                                       });
+      updating_.insert(at, b);
+    }
+  }
   updateDirty_ = false;
   orderDirty_ = false;
 }

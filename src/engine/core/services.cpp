@@ -20,7 +20,9 @@ bool Services::isSafeHttpsUrl(std::string_view url) {
     // line could read as an option or a second argument.
     if (u <= 0x20 || u >= 0x7f || c == '"' || c == '\'' || c == '\\' || c == '`') return false;
   }
-  return url[scheme.size()] != '-';
+  // The address must name a host: no empty authority ("https:///etc/passwd")
+  // and nothing a browser could take for an option ("https://--new-window").
+  return std::isalnum(static_cast<unsigned char>(url[scheme.size()])) != 0;
 }
 
 bool Services::openUrl(std::string_view url) {

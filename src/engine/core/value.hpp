@@ -13,8 +13,9 @@ class GameObject;
 class Component;
 
 // A field's value or an operation's argument as the reflection passes it around.
+// Ref<Object> carries anything else a scene refers to, such as assets.
 using Value = std::variant<std::monostate, bool, std::int64_t, double, std::string, Vec3, Color,
-                           Ref<GameObject>, Ref<Component>>;
+                           Ref<GameObject>, Ref<Component>, Ref<Object>>;
 
 bool isNumber(const Value& v);
 double toNumber(const Value& v);
