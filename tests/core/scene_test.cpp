@@ -300,6 +300,21 @@ TEST_F(SceneTest, ShutdownTellsTheLiveBehavioursTheApplicationQuits) {
   EXPECT_THAT(journal.lines(), ElementsAre("one.OnApplicationQuit"));
 }
 
+TEST_F(SceneTest, ShutdownReachesABehaviourThatHasNotStartedYet) {
+  journal.ignore("Awake");
+  journal.ignore("OnEnable");
+  journal.ignore("Start");
+  journal.ignore("Update");
+  journal.ignore("LateUpdate");
+  open("One");
+  auto spawned = std::make_unique<GameObject>("Spawned");
+  spawned->addComponent<Recorder>("late", journal);
+  runtime.instantiate(std::move(spawned));
+  journal.take();
+  runtime.shutdown();
+  EXPECT_THAT(journal.lines(), ElementsAre("one.OnApplicationQuit", "single.OnApplicationQuit", "late.OnApplicationQuit"));
+}
+
 TEST_F(SceneTest, NoSceneMeansNoCallbacks) {
   step(3);
   EXPECT_EQ(runtime.activeScene(), nullptr);

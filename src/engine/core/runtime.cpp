@@ -520,8 +520,15 @@ void Runtime::frame(double realSeconds) {
 }
 
 void Runtime::shutdown() {
-  refreshUpdateList();
-  std::vector<Ref<Behaviour>> live(updating_.begin(), updating_.end());
+  // Every enabled behaviour on an active object hears it, started or not.
+  std::vector<Behaviour*> enabled;
+  for (Scene* s : liveScenes()) {
+    for (const auto& root : s->roots()) collectActive(*root, enabled);
+  }
+  std::vector<Ref<Behaviour>> live;
+  for (Behaviour* b : enabled) {
+    if (b->isActiveAndEnabled()) live.emplace_back(b);
+  }
   for (const auto& ref : live) {
     if (Behaviour* b = ref.get()) b->OnApplicationQuit();
   }
