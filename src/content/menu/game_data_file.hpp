@@ -1,0 +1,14 @@
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+namespace fareway {
+
+// Where one of the game's own data files (the data/ folder of the project)
+// lies: under $FAREWAY_DATA_DIR when that is set, else in the first data/
+// folder found beside the program or up to four folders above it. Throws
+// std::runtime_error naming the file and every place looked in.
+std::filesystem::path findGameDataFile(std::string_view name);
+
+}  // namespace fareway

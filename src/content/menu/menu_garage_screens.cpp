@@ -1,0 +1,129 @@
+// The garage (bus on show, its fact sheet, price, buy and select) and the
+// mode selection that follows it.
+#include <array>
+#include <string>
+
+#include "content/menu/menu_build.hpp"
+#include "content/menu/menu_ui.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/rect_layout.hpp"
+#include "engine/ui/text.hpp"
+#include "game/menu/main_menu_controller_orvanta_qx_ridemark.hpp"
+
+namespace fareway {
+
+using namespace menu_ui;
+
+namespace {
+
+struct BusSheet {
+  const char* name;
+  const char* facts;
+};
+constexpr std::array<BusSheet, 4> kSheets{{
+    {"CITY HOPPER", "Seats: 32\nTop speed: 80 km/h\nHandling: 4 / 5\nA nimble town bus, free for every driver."},
+    {"COASTLINER", "Seats: 40\nTop speed: 95 km/h\nHandling: 3 / 5\nA sturdy coach for long coast roads."},
+    {"RIDGE RUNNER", "Seats: 36\nTop speed: 105 km/h\nHandling: 4 / 5\nClimbs hill roads without a sigh."},
+    {"GRAND VOYAGER", "Seats: 52\nTop speed: 120 km/h\nHandling: 5 / 5\nThe flagship of every depot."},
+}};
+
+// A pop-up over the middle of the garage, hidden until a purchase attempt.
+fw::GameObject& popUp(fw::GameObject& screen, std::string name, std::string message, const fw::Color& color) {
+  fw::Image& card = image(screen, std::move(name), {{0.5f, 0.5f}, {760.0f, 220.0f}}, color);
+  label(card.gameObject(), "Message", {{0.5f, 0.5f}, {720.0f, 200.0f}}, std::move(message), 52.0f);
+  card.gameObject().setActive(false);
+  return card.gameObject();
+}
+
+void buildGarage(MenuBuild& build, fw::GameObject& canvas) {
+  auto& c = *build.controller;
+  fw::GameObject& screen = panel(canvas, "CarSelecitonPanel", {0.0f, 0.0f, 0.0f, 0.0f}, false);
+  screen.getComponent<fw::Image>()->raycastTarget = false;
+  c.CarSelecitonPanel = screen;
+
+  fw::Image& coins = image(screen, "TotalCoinsBadge", {{0.0f, 0.0f}, {300.0f, 84.0f}, {40.0f, 130.0f}}, colors::kCard);
+  image(coins.gameObject(), "CoinIcon", {{0.0f, 0.5f}, {56.0f, 56.0f}, {16.0f, 0.0f}}, colors::kCoin);
+  fw::Text& total = label(coins.gameObject(), "TotalCoins", {{1.0f, 0.5f}, {210.0f, 70.0f}, {-12.0f, 0.0f}}, "  0",
+                          44.0f, colors::kCoin);
+  total.alignment = fw::TextAnchor::MiddleLeft;
+  c.TotalCoins = total;
+
+  label(screen, "Title", {{0.5f, 0.0f}, {800.0f, 90.0f}, {0.0f, 120.0f}}, "GARAGE", 70.0f);
+  button(screen, "BackButton", {{1.0f, 0.0f}, {220.0f, 90.0f}, {-40.0f, 130.0f}}, "BACK", c, "truckSelection",
+         "backfromtruck", colors::kButtonQuiet);
+
+  fw::Button& left = button(screen, "LeftArrow", {{0.0f, 0.5f}, {120.0f, 160.0f}, {40.0f, 0.0f}}, "<", c,
+                            "CarNumberDecrease", std::nullopt);
+  left.gameObject().setActive(false);
+  c.left = left.gameObject();
+  c.right = button(screen, "RightArrow", {{1.0f, 0.5f}, {120.0f, 160.0f}, {-40.0f, 0.0f}}, ">", c,
+                   "CarNumberIncrease", std::nullopt)
+                .gameObject();
+
+  for (std::size_t k = 0; k < kSheets.size(); ++k) {
+    fw::Image& sheet = image(screen, "Specification" + std::to_string(k + 1),
+                             {{0.0f, 1.0f}, {560.0f, 330.0f}, {40.0f, -40.0f}}, colors::kCard);
+    label(sheet.gameObject(), "Name", {{0.5f, 0.0f}, {520.0f, 70.0f}, {0.0f, 16.0f}}, kSheets[k].name, 48.0f,
+          colors::kCoin);
+    fw::Text& facts = label(sheet.gameObject(), "Facts", {{0.5f, 1.0f}, {500.0f, 230.0f}, {0.0f, -16.0f}},
+                            kSheets[k].facts, 34.0f);
+    facts.alignment = fw::TextAnchor::UpperLeft;
+    sheet.gameObject().setActive(k == 0);
+    c.Specification.emplace_back(sheet.gameObject());
+  }
+
+  fw::Image& badge = image(screen, "PriceBadge", {{1.0f, 1.0f}, {360.0f, 100.0f}, {-40.0f, -170.0f}}, colors::kCard);
+  image(badge.gameObject(), "CoinIcon", {{0.0f, 0.5f}, {60.0f, 60.0f}, {20.0f, 0.0f}}, colors::kCoin);
+  c.CarCoins = label(badge.gameObject(), "CarCoins", {{1.0f, 0.5f}, {260.0f, 90.0f}, {-16.0f, 0.0f}}, "", 54.0f,
+                     colors::kCoin);
+  badge.gameObject().setActive(false);
+  c.BuyButton = button(screen, "BuyButton", {{1.0f, 1.0f}, {360.0f, 110.0f}, {-40.0f, -40.0f}}, "BUY", c,
+                       "BuyMethod", std::nullopt, colors::kConfirm)
+                    .gameObject();
+  c.BuyButton->setActive(false);
+  c.SelectButton = button(screen, "SelectButton", {{1.0f, 1.0f}, {360.0f, 110.0f}, {-40.0f, -40.0f}}, "SELECT", c,
+                          "truckSelection", "select")
+                       .gameObject();
+
+  c.PopUpSuccess = popUp(screen, "PopUpSuccess", "The bus is yours!", colors::kConfirm);
+  c.PopUpEnough = popUp(screen, "PopUpEnough", "Not enough coins yet.\nComplete levels to earn more.", colors::kDanger);
+}
+
+void buildModeSelection(MenuBuild& build, fw::GameObject& canvas) {
+  auto& c = *build.controller;
+  fw::GameObject& screen = panel(canvas, "ModeSelectionPanel", {0.0f, 0.0f, 0.0f, 0.3f}, false);
+  c.ModeSelectionPanel = screen;
+  label(screen, "Title", {{0.5f, 0.0f}, {900.0f, 90.0f}, {0.0f, 150.0f}}, "CHOOSE A MODE", 70.0f);
+  struct Mode {
+    const char* name;
+    const char* caption;
+    const char* blurb;
+    const char* command;
+  };
+  const Mode modes[] = {{"OutdoorButton", "OUTDOOR", "Ten routes through town and country", "Outdoor"},
+                        {"IndoorButton", "INDOOR", "Ten night routes through the depot halls", "Indoor"},
+                        {"EndlessButton", "ENDLESS", "One road that never ends", "Endless"}};
+  float x = -560.0f;
+  for (const Mode& m : modes) {
+    fw::Button& b = button(screen, m.name, {{0.5f, 0.5f}, {480.0f, 420.0f}, {x, 40.0f}}, m.caption, c,
+                           "Modeselection", m.command, colors::kCard);
+    // The caption sits at the top of the card, the blurb under it.
+    auto* caption = b.gameObject().find("Caption");
+    caption->addComponent<fw::RectLayout>().box({0.5f, 0.0f}, {440.0f, 120.0f}, {0.0f, 40.0f});
+    caption->getComponent<fw::Text>()->fontSize = 64.0f;
+    label(b.gameObject(), "Blurb", {{0.5f, 1.0f}, {420.0f, 200.0f}, {0.0f, -40.0f}}, m.blurb, 36.0f);
+    x += 560.0f;
+  }
+  button(screen, "BackButton", {{0.0f, 1.0f}, {260.0f, 100.0f}, {40.0f, -40.0f}}, "BACK", c, "MainMenuSelection",
+         "backfrommodeselection", colors::kButtonQuiet);
+}
+
+}  // namespace
+
+void buildGarageScreens(MenuBuild& build) {
+  buildGarage(build, *build.canvas);
+  buildModeSelection(build, *build.canvas);
+}
+
+}  // namespace fareway

@@ -1,0 +1,81 @@
+// The level selection: one panel of ten level buttons for each level mode,
+// with lock images and done marks that the level lock display sets.
+#include <string>
+
+#include "content/menu/menu_build.hpp"
+#include "content/menu/menu_ui.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
+#include "game/menu/level_lock_images.hpp"
+#include "game/menu/main_menu_controller_orvanta_qx_ridemark.hpp"
+
+namespace fareway {
+
+using namespace menu_ui;
+
+namespace {
+
+constexpr int kLevelsPerPanel = 10;
+constexpr int kColumns = 5;
+const fw::Vec2 kLevelButton{220.0f, 190.0f};  // reference pixels
+constexpr float kGap = 40.0f;
+constexpr fw::Color kLock{0.10f, 0.10f, 0.12f, 0.78f};
+constexpr fw::Color kDone{0.20f, 0.70f, 0.32f, 1.0f};
+
+struct LevelArrays {
+  std::vector<fw::Ref<fw::GameObject>>& locks;
+  std::vector<fw::Ref<fw::GameObject>>& done;
+  std::vector<fw::Ref<fw::GameObject>>& buttons;
+};
+
+fw::GameObject& levelPanel(MenuBuild& build, fw::GameObject& screen, std::string name, std::string title,
+                           LevelArrays arrays) {
+  auto& c = *build.controller;
+  fw::GameObject& o = box(screen, std::move(name), {{0.5f, 0.5f}, {1400.0f, 700.0f}, {0.0f, 40.0f}});
+  o.setActive(false);
+  label(o, "Title", {{0.5f, 0.0f}, {1000.0f, 90.0f}}, std::move(title), 66.0f);
+  const float width = kColumns * kLevelButton.x + (kColumns - 1) * kGap;
+  for (int level = 1; level <= kLevelsPerPanel; ++level) {
+    const int column = (level - 1) % kColumns;
+    const int row = (level - 1) / kColumns;
+    const fw::Vec2 at{-width * 0.5f + kLevelButton.x * 0.5f + static_cast<float>(column) * (kLevelButton.x + kGap),
+                      -30.0f + static_cast<float>(row) * (kLevelButton.y + kGap)};
+    const std::string n = std::to_string(level);
+    fw::Button& b = button(o, "Level" + n, {{0.5f, 0.5f}, kLevelButton, at}, n, c, "LevelsSelection", "Level" + n);
+    if (level < kLevelsPerPanel) {
+      fw::Image& done = image(b.gameObject(), "Done", {{1.0f, 0.0f}, {110.0f, 44.0f}, {-8.0f, 8.0f}}, kDone);
+      label(done.gameObject(), "Caption", {{0.5f, 0.5f}, {110.0f, 44.0f}}, "DONE", 28.0f);
+      done.raycastTarget = false;
+      done.gameObject().setActive(false);
+      arrays.done.emplace_back(done.gameObject());
+    }
+    if (level > 1) {
+      b.interactable = false;
+      fw::GameObject& lock = panel(b.gameObject(), "Lock", kLock, true);
+      lock.getComponent<fw::Image>()->raycastTarget = false;
+      label(lock, "Caption", {{0.5f, 1.0f}, {200.0f, 44.0f}, {0.0f, -10.0f}}, "LOCKED", 28.0f);
+      arrays.locks.emplace_back(lock);
+      arrays.buttons.emplace_back(b.gameObject());
+    }
+  }
+  return o;
+}
+
+}  // namespace
+
+void buildLevelSelection(MenuBuild& build) {
+  auto& c = *build.controller;
+  fw::GameObject& screen = panel(*build.canvas, "levelSelectionPanel", {0.0f, 0.0f, 0.0f, 0.3f}, false);
+  c.levelSelectionPanel = screen;
+  // The lock display sits on the always-active canvas, so it is built as the scene starts.
+  auto& locks = build.canvas->addComponent<LevelLockImages>();
+  c.LevelPanel.emplace_back(
+      levelPanel(build, screen, "OutdoorLevels", "OUTDOOR LEVELS", {locks.LockImage, locks.TaskDone, locks.LevelBtns}));
+  c.LevelPanel.emplace_back(
+      levelPanel(build, screen, "IndoorLevels", "INDOOR LEVELS", {locks.LockImage1, locks.TaskDone1, locks.LevelBtns1}));
+  button(screen, "BackButton", {{0.0f, 1.0f}, {260.0f, 100.0f}, {40.0f, -40.0f}}, "BACK", c, "MainMenuSelection",
+         "backfromlevel", colors::kButtonQuiet);
+}
+
+}  // namespace fareway

@@ -1,0 +1,170 @@
+// The menu scene in a runtime of its own, for what a scenario cannot see:
+// how often the tap plays, the requests to the ad facade and the clean quit.
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "app/headless_runner.hpp"
+#include "content/game_setup.hpp"
+#include "engine/core/runtime.hpp"
+#include "engine/media/audio_source.hpp"
+#include "engine/media/audio_system.hpp"
+#include "game/menu/ad_facade_requests.hpp"
+#include "game/menu/keep_alive.hpp"
+#include "game/menu/main_menu_controller_orvanta_qx_ridemark.hpp"
+#include "game/menu/scene_load.hpp"
+#include "game/menu/splash_loading.hpp"
+
+namespace fareway {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+using Menu = MainMenuControllerOrvantaQX_Ridemark;
+
+// Stands in for the ad facade: records what the menu asks of it.
+class RecordingAds : public fw::Behaviour, public AdFacadeRequests {
+  FW_COMPONENT(AdsController)
+ public:
+  static inline fw::Ref<RecordingAds> Instance;
+  std::vector<int> banners;
+  std::vector<std::string> interstitials;
+
+  void Awake() override { Instance = this; }
+  void ShowBanner_Admob(int index) override { banners.push_back(index); }
+  void ShowInterstitial_Loading(int index, bool showWhenLoaded, bool showbackGround, bool pauseTimeScale) override {
+    interstitials.push_back(std::to_string(index) + (showWhenLoaded ? " 1" : " 0") + (showbackGround ? " 1" : " 0") +
+                            (pauseTimeScale ? " 1" : " 0"));
+  }
+};
+
+class MenuScene : public ::testing::Test {
+ protected:
+  void SetUp() override { installGame(runtime); }
+
+  Menu& openMenu() {
+    runtime.loadScene("MainMenu");
+    runtime.frame(kFrame);
+    Menu* menu = Menu::Instance.get();
+    if (menu == nullptr) throw std::runtime_error("the menu did not come up");
+    return *menu;
+  }
+  std::size_t tapsSince(std::uint64_t mark) {
+    return runtime.module<fw::AudioSystem>()->playCountSince(*Menu::Instance->BtnTapSound, mark);
+  }
+  std::uint64_t mark() { return runtime.module<fw::AudioSystem>()->mark(); }
+
+  fw::Runtime runtime;
+};
+
+TEST_F(MenuScene, StartTapsOnceForTheGarageRefresh) {
+  const std::uint64_t before = mark();
+  openMenu();
+  EXPECT_EQ(tapsSince(before), 1u);
+}
+
+// An arrow taps, then the garage refresh taps again; also at the ends.
+TEST_F(MenuScene, AnArrowPressTapsTwice) {
+  Menu& menu = openMenu();
+  for (int press = 0; press < 4; ++press) {
+    const std::uint64_t before = mark();
+    menu.CarNumberIncrease();
+    EXPECT_EQ(tapsSince(before), 2u) << "increase " << press;
+  }
+  const std::uint64_t before = mark();
+  menu.CarNumberDecrease();
+  EXPECT_EQ(tapsSince(before), 2u);
+}
+
+TEST_F(MenuScene, PurchasesAndBackKeyDoNotTap) {
+  Menu& menu = openMenu();
+  runtime.prefs().setInt("coins", 10000);
+  menu.CarNumberIncrease();
+  std::uint64_t before = mark();
+  menu.BuyMethod();
+  EXPECT_EQ(runtime.prefs().getInt("Truck1"), 1);
+  EXPECT_EQ(tapsSince(before), 0u);
+
+  menu.truckSelection("backfromtruck");
+  before = mark();
+  runtime.input().reportKeyDown("escape");
+  runtime.frame(kFrame);
+  EXPECT_TRUE(menu.exitPanel->activeSelf());
+  EXPECT_EQ(tapsSince(before), 0u);
+}
+
+TEST_F(MenuScene, AsksTheAdFacadeForTheBannerAndOneInterstitialPerModeCommand) {
+  runtime.scripts().add<RecordingAds>("AdsController");
+  fw::GameObject& ads = runtime.persistentScene().createRoot("Ads");
+  RecordingAds& recorder = ads.addComponent<RecordingAds>();
+  Menu& menu = openMenu();
+  EXPECT_EQ(recorder.banners, std::vector<int>{0});
+
+  menu.Modeselection("outdoor");
+  menu.Modeselection("Indor");
+  EXPECT_TRUE(recorder.interstitials.empty());
+  menu.Modeselection("Outdoor");
+  menu.Modeselection("Indoor");
+  menu.Modeselection("Endless");
+  EXPECT_EQ(recorder.interstitials, (std::vector<std::string>{"0 0 1 1", "0 0 1 1", "0 0 1 1"}));
+}
+
+TEST_F(MenuScene, WithoutAnAdFacadeTheRequestsAreSkipped) {
+  Menu& menu = openMenu();
+  EXPECT_EQ(AdFacadeRequests::find(runtime), nullptr);
+  menu.Modeselection("Outdoor");
+  EXPECT_EQ(Menu::mode, 1);
+  EXPECT_TRUE(menu.levelSelectionPanel->activeSelf());
+}
+
+// "yes" ends a run at once with exit status 0.
+TEST_F(MenuScene, QuitEndsTheRunCleanly) {
+  Menu& menu = openMenu();
+  menu.ExitSelection("yes");
+  std::ostringstream out;
+  HeadlessRunner runner(1'000'000, kFrame, out);
+  EXPECT_EQ(runner.run(runtime), 0);
+  EXPECT_NE(out.str().find("ran 0 frames"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("asked to quit"), std::string::npos) << out.str();
+}
+
+// Either start-up loader opens the menu at once, from whichever scene holds it.
+template <class Loader>
+void expectLoaderOpensMenu() {
+  fw::Runtime runtime;
+  installGame(runtime);
+  runtime.loadScene(2);
+  runtime.frame(kFrame);
+  ASSERT_NE(runtime.activeScene()->name(), "MainMenu");
+  auto tree = std::make_unique<fw::GameObject>("Loader");
+  tree->addComponent<Loader>();
+  runtime.instantiate(std::move(tree));
+  runtime.frame(kFrame);  // the loader starts and asks for the menu
+  runtime.frame(kFrame);  // the switch
+  EXPECT_EQ(runtime.activeScene()->name(), "MainMenu");
+  EXPECT_EQ(runtime.activeScene()->buildIndex(), 1);
+}
+
+TEST(StartUpLoaders, SplashLoadingOpensTheMenuByName) { expectLoaderOpensMenu<splash_loading>(); }
+TEST(StartUpLoaders, SceneLoadOpensBuildIndexOne) { expectLoaderOpensMenu<SceneLoad>(); }
+
+// The kept object and everything under its root outlive later scene changes.
+TEST(KeepAliveScript, KeepsItsRootAcrossSceneLoads) {
+  fw::Runtime runtime;
+  installGame(runtime);
+  runtime.loadScene("MainMenu");
+  runtime.frame(kFrame);
+  auto tree = std::make_unique<fw::GameObject>("Kept");
+  tree->createChild("Child").addComponent<KeepAlive>();
+  fw::Ref<fw::GameObject> kept(runtime.instantiate(std::move(tree)));
+  runtime.frame(kFrame);
+  runtime.loadScene(2);
+  runtime.frame(kFrame);
+  runtime.loadScene("MainMenu");
+  runtime.frame(kFrame);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->scene(), &runtime.persistentScene());
+  EXPECT_NE(kept->find("Child"), nullptr);
+}
+
+}  // namespace
+}  // namespace fareway
