@@ -158,6 +158,13 @@ TEST_F(SceneTest, BackgroundLoadReportsProgressWhileTheOldSceneRuns) {
   }
   EXPECT_THAT(progress, Pointwise(FloatNear(1e-6f), {0.225f, 0.45f, 0.675f, 0.9f}));
 
+  // Built: a whole frame at 0.9, with the old scene still running, so a
+  // loading screen can show itself complete.
+  step();
+  EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+  EXPECT_FALSE(op->isDone());
+  EXPECT_THAT(journal.take(), ElementsAre("one.Update", "single.Update"));
+
   step();
   EXPECT_TRUE(op->isDone());
   EXPECT_EQ(op->progress(), 1.0f);
@@ -175,6 +182,8 @@ TEST_F(SceneTest, BackgroundLoadWithABudgetBuildsSeveralStepsAFrame) {
   std::shared_ptr<AsyncOperation> op = runtime.loadSceneAsync("Big");
   step();
   EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+  EXPECT_FALSE(op->isDone());
+  step();
   EXPECT_FALSE(op->isDone());
   step();
   EXPECT_TRUE(op->isDone());
@@ -281,7 +290,7 @@ TEST_F(SceneTest, BackgroundBuiltObjectsAreTheOnesThatGoLive) {
   step();
   // Built, not live: found through the scene under construction only.
   EXPECT_EQ(runtime.findActive("Part1"), nullptr);
-  step(4);
+  step(5);
   ASSERT_TRUE(op->isDone());
   part = runtime.findActive("Part1");
   ASSERT_TRUE(part);

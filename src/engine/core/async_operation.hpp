@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,8 +11,9 @@ namespace fw {
 class Scene;
 
 // A background scene load: the scene is built step by step across frames
-// while the old one keeps running; it switches in at the start of the frame
-// after the last step.
+// while the old one keeps running. Once built it reports 0.9 for one whole
+// frame, so a loading screen can show itself complete, and switches in at the
+// start of the frame after that.
 class AsyncOperation {
  public:
   // 0 to 0.9 while building, 1 once the scene has switched in.
@@ -26,6 +28,7 @@ class AsyncOperation {
   std::unique_ptr<Scene> scene_;
   std::vector<std::function<void(Scene&)>> steps_;
   std::size_t nextStep_ = 0;
+  std::uint64_t builtInFrame_ = 0;  // the frame whose slice ran the last step; 0 while building
   float progress_ = 0.0f;
   bool done_ = false;
   bool cancelled_ = false;

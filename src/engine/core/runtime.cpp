@@ -174,7 +174,8 @@ void Runtime::applySceneSwitch() {
     goLive(build(index));
     return;
   }
-  if (async_ != nullptr && !async_->cancelled_ && async_->nextStep_ >= async_->steps_.size()) {
+  if (async_ != nullptr && !async_->cancelled_ && async_->builtInFrame_ != 0 &&
+      time_.frameCount() > async_->builtInFrame_ + 1) {
     std::shared_ptr<AsyncOperation> op = std::move(async_);
     goLive(std::move(op->scene_));
     op->progress_ = 1.0f;
@@ -193,6 +194,7 @@ void Runtime::stepAsyncLoad() {
            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() < asyncBudget_);
   const float total = static_cast<float>(std::max<std::size_t>(op.steps_.size(), 1));
   op.progress_ = 0.9f * static_cast<float>(op.nextStep_) / total;
+  if (op.nextStep_ >= op.steps_.size() && op.builtInFrame_ == 0) op.builtInFrame_ = time_.frameCount();
 }
 
 // --- Objects
