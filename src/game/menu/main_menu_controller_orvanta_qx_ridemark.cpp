@@ -1,5 +1,9 @@
 #include "game/menu/main_menu_controller_orvanta_qx_ridemark.hpp"
 
+#include <optional>
+
+#include "vehicle/vehicle_settings.hpp"
+
 #include <string>
 
 #include "engine/core/runtime.hpp"
@@ -156,10 +160,9 @@ void MainMenuControllerOrvantaQX_Ridemark::requestLoadingInterstitial() {
 }
 
 void MainMenuControllerOrvantaQX_Ridemark::setMobileSteeringMode(int steeringMode) {
-  // SEAM: the vehicle package keeps the steering mode (0 arrows, 2 wheel) only
-  // on the driving controls of a loaded bus, and the menu scene has none. Once
-  // the package offers a run-wide mobile steering setting, write it here.
-  (void)steeringMode;
+  fw::VehicleSettings* settings = fw::VehicleSettings::of(runtime());
+  const std::optional<fw::SteeringMode> mode = fw::steeringModeFromNumber(steeringMode);
+  if (settings != nullptr && mode) settings->mobileSteering = *mode;
 }
 
 fw::Sequence MainMenuControllerOrvantaQX_Ridemark::SuccessChanged() {

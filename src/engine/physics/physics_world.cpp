@@ -1,0 +1,781 @@
+#include "engine/physics/physics_world.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/runtime.hpp"
+#include "engine/physics/bullet_convert.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/collision.hpp"
+#include "engine/physics/contact_tracker.hpp"
+#include "engine/physics/physics_event.hpp"
+#include "engine/physics/physics_slots.hpp"
+#include "engine/physics/rigidbody.hpp"
+
+namespace fw {
+
+namespace {
+
+// Static colliders and static triggers never need to meet one another.
+int maskFor(int group) {
+  constexpr int still = CollisionGroup::Static | CollisionGroup::Trigger;
+  return (group & still) != 0 ? ~still : CollisionGroup::All;
+}
+
+// Group and mask as usual; besides, the colliders and triggers of one body
+// never meet each other (user index 2 is the owning body's id).
+struct PairFilter final : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+    if ((a->m_collisionFilterGroup & b->m_collisionFilterMask) == 0 ||
+        (b->m_collisionFilterGroup & a->m_collisionFilterMask) == 0) {
+      return false;
+    }
+    const int bodyA = static_cast<const btCollisionObject*>(a->m_clientObject)->getUserIndex2();
+    const int bodyB = static_cast<const btCollisionObject*>(b->m_clientObject)->getUserIndex2();
+    return bodyA <= 0 || bodyA != bodyB;
+  }
+};
+
+// The closest hit, skipping one object, remembering the compound child it was on.
+struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
+  RayCallback(const btVector3& from, const btVector3& to) : ClosestRayResultCallback(from, to) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    if (ignore != nullptr && proxy->m_clientObject == ignore) return false;
+    return ClosestRayResultCallback::needsCollision(proxy);
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+    child = result.m_localShapeInfo != nullptr ? result.m_localShapeInfo->m_triangleIndex : -1;
+    return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
+  }
+  const btCollisionObject* ignore = nullptr;
+  int child = -1;
+};
+
+float clampMass(float kg) { return std::isfinite(kg) ? std::max(kg, 1e-3f) : 1.0f; }
+
+Vec3 worldScale(const Transform& t) { return glm::abs(t.lossyScale()); }
+
+// Sum of the transform writes from object up to, not including, top; empty
+// when top is not above object.
+std::optional<std::uint64_t> changesBelow(const GameObject& object, const GameObject& top) {
+  std::uint64_t sum = 0;
+  for (const GameObject* o = &object; o != nullptr; o = o->parent()) {
+    if (o == &top) return sum;
+    sum += o->transform().changeCount();
+  }
+  return std::nullopt;
+}
+
+// The collider's shape frame in the world: its centre, its object's rotation.
+btTransform shapePose(const Collider& c) {
+  const Transform& t = c.transform();
+  return toBt(t.transformPoint(c.center()), t.rotation());
+}
+
+// The collider's shape frame in its body object's frame (no scale).
+btTransform poseInObject(const Collider& c, const GameObject& bodyObject) {
+  const Transform& t = bodyObject.transform();
+  return toBt(t.position(), t.rotation()).inverseTimes(shapePose(c));
+}
+
+btTransform objectPose(const GameObject& o) { return toBt(o.transform().position(), o.transform().rotation()); }
+
+btTransform shift(const Vec3& by) { return btTransform(btQuaternion::getIdentity(), toBt(by)); }
+
+float shapeVolume(const btCollisionShape& shape) {
+  constexpr float pi = 3.14159265f;
+  switch (shape.getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE: {
+      const btVector3 h = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+      return 8.0f * h.x() * h.y() * h.z();
+    }
+    case SPHERE_SHAPE_PROXYTYPE: {
+      const float r = static_cast<const btSphereShape&>(shape).getRadius();
+      return 4.0f / 3.0f * pi * r * r * r;
+    }
+    case CAPSULE_SHAPE_PROXYTYPE: {
+      const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+      const float r = capsule.getRadius();
+      return pi * r * r * 2.0f * capsule.getHalfHeight() + 4.0f / 3.0f * pi * r * r * r;
+    }
+    default:
+      return 0.0f;
+  }
+}
+
+btMatrix3x3 diagonal(const btVector3& d) { return {d.x(), 0, 0, 0, d.y(), 0, 0, 0, d.z()}; }
+
+}  // namespace
+
+// --- Bullet and the lists of registered components
+
+struct PhysicsEngine {
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher{&configuration};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  PairFilter filter;
+  ContactTracker tracker;
+  std::vector<Collider*> colliders;  // registered, in registration order
+  std::vector<Collider*> joining;    // registered, waiting to be placed
+  std::vector<Rigidbody*> bodies;    // registered, in registration order
+  std::vector<PhysicsEvent> events;  // of the step under way
+  std::uint64_t nextSerial = 1;
+  std::uint64_t ticks = 0;           // Bullet steps
+
+  static void preTick(btDynamicsWorld* w, btScalar seconds) {
+    static_cast<PhysicsWorld*>(w->getWorldUserInfo())->beforeBulletTick(seconds);
+  }
+  static void postTick(btDynamicsWorld* w, btScalar) {
+    static_cast<PhysicsWorld*>(w->getWorldUserInfo())->afterBulletTick();
+  }
+};
+
+PhysicsWorld::PhysicsWorld(Runtime& runtime) : runtime_(&runtime), engine_(std::make_unique<PhysicsEngine>()) {
+  btDiscreteDynamicsWorld& w = engine_->world;
+  w.getPairCache()->setOverlapFilterCallback(&engine_->filter);
+  w.setGravity(toBt(gravity_));
+  // Static objects get their bounds refreshed when they move, not every step.
+  w.setForceUpdateAllAabbs(false);
+  w.setInternalTickCallback(&PhysicsEngine::preTick, this, true);
+  w.setInternalTickCallback(&PhysicsEngine::postTick, this, false);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  // Components outlive a world only when the runtime goes first; leave them
+  // detached and Bullet empty of them.
+  for (Rigidbody* rb : engine_->bodies) {
+    BodySlot& b = *rb->slot_;
+    removeFromBullet(b);
+    b.body->setCollisionShape(&b.empty);
+    b.compound.reset();
+    b.children.clear();
+    b.triggers.clear();
+    b.registered = false;
+    rb->world_ = nullptr;
+  }
+  for (Collider* c : engine_->colliders) {
+    ColliderSlot& s = *c->slot_;
+    if (s.object != nullptr && s.object->getBroadphaseHandle() != nullptr) engine_->world.removeCollisionObject(s.object.get());
+    s.object.reset();
+    s.shape.reset();
+    s.owner = nullptr;
+    s.joined = false;
+    s.registered = false;
+    c->world_ = nullptr;
+  }
+}
+
+btDiscreteDynamicsWorld& PhysicsWorld::bullet() { return engine_->world; }
+
+int PhysicsWorld::objectCount() const { return engine_->world.getNumCollisionObjects(); }
+
+void PhysicsWorld::setGravity(const Vec3& gravity) {
+  gravity_ = gravity;
+  engine_->world.setGravity(toBt(gravity));
+  for (Rigidbody* rb : engine_->bodies) {
+    if (rb->slot_->configured) configure(*rb);
+  }
+}
+
+// --- The frame
+
+void PhysicsWorld::physicsPhase(double scaledSeconds) {
+  if (!(scaledSeconds > 0.0)) return;
+  accumulator_ += scaledSeconds;
+  // A frame of exactly one step may sum to a hair under it in floating point.
+  constexpr double tolerance = 1e-7;
+  int steps = 0;
+  while (accumulator_ + tolerance >= fixedStep && steps < maxStepsPerFrame) {
+    accumulator_ -= fixedStep;
+    ++steps;
+    runStep();
+  }
+  if (accumulator_ >= fixedStep) accumulator_ = std::fmod(accumulator_, fixedStep);
+  if (accumulator_ < 0.0) accumulator_ = 0.0;
+}
+
+void PhysicsWorld::step() { runStep(); }
+
+void PhysicsWorld::runStep() {
+  sync();
+  // One Bullet step of exactly fixedStep: no internal accumulator that could
+  // round a frame into no step or two.
+  engine_->world.stepSimulation(static_cast<btScalar>(fixedStep), 0, static_cast<btScalar>(fixedStep));
+  ++stepCount_;
+  deliverEvents();
+  stepped_.raise(fixedStep);
+}
+
+void PhysicsWorld::beforeBulletTick(double seconds) {
+  // stepSimulation put gravity in once for all its substeps; each substep
+  // starts from gravity alone, then the listeners' and the game's forces.
+  for (Rigidbody* rb : engine_->bodies) {
+    BodySlot& b = *rb->slot_;
+    if (!b.inBullet || b.kinematic) continue;
+    b.body->clearForces();
+    b.body->applyGravity();
+  }
+  substep_.raise(seconds);
+  for (Rigidbody* rb : engine_->bodies) {
+    BodySlot& b = *rb->slot_;
+    const bool any = !b.force.fuzzyZero() || !b.torque.fuzzyZero();
+    if (any && b.inBullet && !b.kinematic) {
+      b.body->applyCentralForce(b.force);
+      b.body->applyTorque(b.torque);
+      b.body->activate(true);
+    }
+    b.force.setZero();
+    b.torque.setZero();
+    b.stepVelocity = b.body->getLinearVelocity();
+    b.stepAngularVelocity = b.body->getAngularVelocity();
+    b.stepCenter = b.body->getCenterOfMassPosition();
+  }
+}
+
+void PhysicsWorld::afterBulletTick() {
+  engine_->tracker.collect(engine_->dispatcher, *this, ++engine_->ticks, engine_->events);
+  for (Rigidbody* rb : engine_->bodies) {
+    BodySlot& b = *rb->slot_;
+    if (!b.inBullet) continue;
+    // Awake bodies moved; one that fell asleep in this step made its last move too.
+    const bool awake = b.body->isActive();
+    const bool moved = awake || b.awake;
+    b.awake = awake;
+    if (!b.kinematic && moved) {
+      const btTransform& t = b.body->getWorldTransform();
+      Transform& tr = rb->transform();
+      tr.setPositionAndRotation(toVec3(t(toBt(-b.com))), toQuat(t.getRotation()));
+      b.seenChain = tr.chainChangeCount();
+      placeTriggers(b);
+    }
+  }
+}
+
+void PhysicsWorld::deliverEvents() {
+  std::vector<PhysicsEvent> events;
+  events.swap(engine_->events);
+  std::stable_sort(events.begin(), events.end());
+  auto live = [](const Ref<Collider>& c) { return c && c->inWorld(); };
+  std::vector<Ref<Behaviour>> recipients;
+  for (const PhysicsEvent& e : events) {
+    for (int side = 0; side < 2; ++side) {
+      const Ref<Collider>& self = side == 0 ? e.a : e.b;
+      const Ref<Collider>& other = side == 0 ? e.b : e.a;
+      Rigidbody* selfBody = (side == 0 ? e.bodyA : e.bodyB).get();
+      Rigidbody* otherBody = (side == 0 ? e.bodyB : e.bodyA).get();
+      if (!live(self) || !live(other)) break;
+      GameObject* targets[2] = {&self->gameObject(), selfBody != nullptr ? &selfBody->gameObject() : nullptr};
+      if (targets[1] == targets[0]) targets[1] = nullptr;
+      for (GameObject* target : targets) {
+        if (target == nullptr) continue;
+        recipients.clear();
+        for (Behaviour* b : target->getComponents<Behaviour>()) recipients.emplace_back(b);
+        for (const Ref<Behaviour>& ref : recipients) {
+          // A callback may switch either collider off: the rest of it goes unsaid.
+          if (!live(self) || !live(other)) break;
+          Behaviour* b = ref.get();
+          if (b == nullptr || !b->isActiveAndEnabled()) continue;
+          switch (e.kind) {
+            case PhysicsEvent::Kind::TriggerEnter:
+              b->OnTriggerEnter(*other);
+              break;
+            case PhysicsEvent::Kind::TriggerExit:
+              b->OnTriggerExit(*other);
+              break;
+            case PhysicsEvent::Kind::CollisionEnter: {
+              Collision c{*other, otherBody, e.point, side == 0 ? e.normal : -e.normal,
+                          side == 0 ? e.relativeVelocity : -e.relativeVelocity};
+              b->OnCollisionEnter(c);
+              break;
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+// --- Registration
+
+void PhysicsWorld::addCollider(Collider& c) {
+  ColliderSlot& s = *c.slot_;
+  if (s.registered) return;
+  if (s.serial == 0) s.serial = engine_->nextSerial++;
+  s.registered = true;
+  engine_->colliders.push_back(&c);
+  engine_->joining.push_back(&c);
+}
+
+void PhysicsWorld::removeCollider(Collider& c) {
+  ColliderSlot& s = *c.slot_;
+  if (!s.registered) return;
+  detach(c);
+  s.registered = false;
+  std::erase(engine_->colliders, &c);
+  std::erase(engine_->joining, &c);
+  engine_->tracker.forget(c);
+}
+
+void PhysicsWorld::addBody(Rigidbody& rb) {
+  BodySlot& b = *rb.slot_;
+  if (b.registered) return;
+  if (b.serial == 0) b.serial = engine_->nextSerial++;
+  b.registered = true;
+  b.shapeDirty = true;
+  engine_->bodies.push_back(&rb);
+  // Colliders below that were static or another body's are this body's now.
+  std::vector<Collider*> below;
+  rb.gameObject().collectComponentsInChildren(below);
+  for (Collider* c : below) {
+    ColliderSlot& s = *c->slot_;
+    if (!s.registered || !s.joined || bodyAbove(*c) == s.owner) continue;
+    detach(*c);
+    engine_->joining.push_back(c);
+  }
+}
+
+void PhysicsWorld::removeBody(Rigidbody& rb) {
+  BodySlot& b = *rb.slot_;
+  if (!b.registered) return;
+  removeFromBullet(b);
+  b.body->setCollisionShape(&b.empty);
+  b.compound.reset();
+  b.registered = false;
+  std::erase(engine_->bodies, &rb);
+  // Its colliders that stay on become static or join a body further up.
+  std::vector<Collider*> attached = b.children;
+  attached.insert(attached.end(), b.triggers.begin(), b.triggers.end());
+  b.children.clear();
+  for (Collider* c : attached) {
+    detach(*c);
+    if (c->slot_->registered) engine_->joining.push_back(c);
+  }
+  b.triggers.clear();
+}
+
+void PhysicsWorld::bodySettingsChanged(Rigidbody& rb) {
+  if (rb.slot_->registered) refreshBody(rb);
+}
+
+Rigidbody* PhysicsWorld::bodyAbove(const Collider& c) {
+  for (const GameObject* o = &c.gameObject(); o != nullptr; o = o->parent()) {
+    for (const auto& component : o->components()) {
+      auto* rb = dynamic_cast<Rigidbody*>(component.get());
+      if (rb != nullptr && rb->inWorld()) return rb;
+    }
+  }
+  return nullptr;
+}
+
+Collider* PhysicsWorld::colliderOf(const btCollisionObject* object, int childIndex) const {
+  if (object == nullptr) return nullptr;
+  if (object->getUserIndex() == ColliderObject) {
+    return static_cast<Collider*>(object->getUserPointer());
+  }
+  if (object->getUserIndex() == BodyObject) {
+    const auto& children = static_cast<const BodySlot*>(object->getUserPointer())->children;
+    if (childIndex >= 0 && static_cast<std::size_t>(childIndex) < children.size()) return children[childIndex];
+    if (children.size() == 1) return children.front();
+  }
+  return nullptr;
+}
+
+// --- Keeping Bullet in step with the scene
+
+void PhysicsWorld::sync() {
+  // New colliders first (joining may grow while it is worked through: a
+  // collider that leaves a body is queued again).
+  while (!engine_->joining.empty()) {
+    std::vector<Collider*> batch;
+    batch.swap(engine_->joining);
+    for (Collider* c : batch) {
+      if (c->slot_->registered && !c->slot_->joined) join(*c);
+    }
+  }
+  for (std::size_t i = 0; i < engine_->colliders.size(); ++i) refreshCollider(*engine_->colliders[i]);
+  while (!engine_->joining.empty()) {
+    std::vector<Collider*> batch;
+    batch.swap(engine_->joining);
+    for (Collider* c : batch) {
+      if (c->slot_->registered && !c->slot_->joined) join(*c);
+    }
+  }
+  for (Rigidbody* rb : engine_->bodies) refreshBody(*rb);
+}
+
+void PhysicsWorld::reportExcluded(const Collider& c, const std::string& why) {
+  runtime_->log().error(std::string(c.className()) + " on \"" + c.gameObject().name() + "\" takes no part in physics: " + why);
+}
+
+void PhysicsWorld::join(Collider& c) {
+  ColliderSlot& s = *c.slot_;
+  s.joined = true;
+  s.excluded = false;
+  s.owner = bodyAbove(c);
+  s.builtTrigger = c.isTrigger();
+  s.builtRevision = c.shapeRevision();
+  s.builtScale = worldScale(c.transform());
+  s.seenChain = s.owner != nullptr ? changesBelow(c.gameObject(), s.owner->gameObject()).value_or(0)
+                                   : c.transform().chainChangeCount();
+  std::string error;
+  if (!c.movable() && c.isTrigger()) {
+    error = "a triangle mesh cannot be a trigger (it would notice only its surface)";
+  } else if (!c.movable() && s.owner != nullptr) {
+    error = "a triangle mesh cannot move with the rigid body on \"" + s.owner->gameObject().name() + "\"";
+  } else {
+    s.shape = c.buildShape(c.transform().lossyScale(), error);
+  }
+  if (s.shape == nullptr) {
+    s.excluded = true;
+    reportExcluded(c, error);
+    return;
+  }
+
+  if (s.owner == nullptr) {
+    s.object = std::make_unique<btCollisionObject>();
+    btCollisionObject& o = *s.object;
+    o.setCollisionShape(s.shape.get());
+    o.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                        (c.isTrigger() ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
+    // Never active itself: Bullet leaves its bounds alone (so the broadphase
+    // can file it with the fixed objects) and a sleeping body in a trigger
+    // keeps the contact it had. Bodies it lands on are woken instead.
+    o.forceActivationState(ISLAND_SLEEPING);
+    o.setUserIndex(ColliderObject);
+    o.setUserIndex2(0);
+    o.setUserPointer(&c);
+    o.setWorldTransform(shapePose(c));
+    const int group = c.isTrigger() ? CollisionGroup::Trigger : CollisionGroup::Static;
+    engine_->world.addCollisionObject(&o, group, maskFor(group));
+    wakeOverlapping(o);
+    return;
+  }
+
+  BodySlot& b = *s.owner->slot_;
+  if (c.isTrigger()) {
+    s.object = std::make_unique<btCollisionObject>();
+    btCollisionObject& o = *s.object;
+    o.setCollisionShape(s.shape.get());
+    o.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    o.forceActivationState(DISABLE_DEACTIVATION);
+    o.setUserIndex(ColliderObject);
+    o.setUserIndex2(static_cast<int>(b.serial));
+    o.setUserPointer(&c);
+    s.local = shift(-b.com) * poseInObject(c, s.owner->gameObject());
+    b.triggers.push_back(&c);
+    if (b.inBullet) {
+      o.setWorldTransform(b.body->getWorldTransform() * s.local);
+      engine_->world.addCollisionObject(&o, CollisionGroup::BodyTrigger, CollisionGroup::All);
+    }
+    return;
+  }
+  // A new part of the compound: the body goes out of Bullet and is rebuilt
+  // before the next step.
+  removeFromBullet(b);
+  b.children.push_back(&c);
+  b.shapeDirty = true;
+}
+
+void PhysicsWorld::detach(Collider& c) {
+  ColliderSlot& s = *c.slot_;
+  if (!s.joined) return;
+  s.joined = false;
+  if (s.object != nullptr) {
+    if (s.object->getBroadphaseHandle() != nullptr) {
+      wakeTouching(*s.object);
+      engine_->world.removeCollisionObject(s.object.get());
+    }
+    s.object.reset();
+  }
+  if (s.owner != nullptr) {
+    BodySlot& b = *s.owner->slot_;
+    if (std::find(b.children.begin(), b.children.end(), &c) != b.children.end()) {
+      // The compound still points at this shape: let go of it now, rebuild later.
+      removeFromBullet(b);
+      b.body->setCollisionShape(&b.empty);
+      b.compound.reset();
+      std::erase(b.children, &c);
+      b.shapeDirty = true;
+    }
+    std::erase(b.triggers, &c);
+  }
+  s.owner = nullptr;
+  s.shape.reset();
+  s.excluded = false;
+}
+
+void PhysicsWorld::refreshCollider(Collider& c) {
+  ColliderSlot& s = *c.slot_;
+  if (!s.joined) return;
+  bool rejoin = c.isTrigger() != s.builtTrigger || c.shapeRevision() != s.builtRevision;
+  if (c.isTrigger() != s.builtTrigger) engine_->tracker.forget(c);
+  if (!rejoin && s.owner == nullptr) {
+    const std::uint64_t chain = c.transform().chainChangeCount();
+    if (chain != s.seenChain) {
+      s.seenChain = chain;
+      if (bodyAbove(c) != nullptr || worldScale(c.transform()) != s.builtScale) {
+        rejoin = true;
+      } else if (s.object != nullptr) {
+        s.object->setWorldTransform(shapePose(c));
+        wakeTouching(*s.object);
+        engine_->world.updateSingleAabb(s.object.get());
+        wakeOverlapping(*s.object);
+      }
+    }
+  } else if (!rejoin) {
+    const std::optional<std::uint64_t> below = changesBelow(c.gameObject(), s.owner->gameObject());
+    // The body object's own scale changes the shape too, not only writes below it.
+    if (!below || *below != s.seenChain || worldScale(c.transform()) != s.builtScale) {
+      if (!below || bodyAbove(c) != s.owner || worldScale(c.transform()) != s.builtScale) {
+        rejoin = true;
+      } else {
+        s.seenChain = *below;
+        BodySlot& b = *s.owner->slot_;
+        if (s.object != nullptr) {
+          s.local = shift(-b.com) * poseInObject(c, s.owner->gameObject());
+          if (b.inBullet) s.object->setWorldTransform(b.body->getWorldTransform() * s.local);
+        } else if (!s.excluded) {
+          b.shapeDirty = true;
+        }
+      }
+    }
+  }
+  if (rejoin) {
+    detach(c);
+    join(c);
+  }
+}
+
+void PhysicsWorld::refreshBody(Rigidbody& rb) {
+  BodySlot& b = *rb.slot_;
+  if (!b.registered) return;
+  if (clampMass(rb.mass_) != b.mass || rb.centerOfMass_ != b.comSetting) b.shapeDirty = true;
+  const bool regroup = b.configured && (rb.isKinematic_ != b.kinematic || rb.collisionGroup_ != b.group);
+  if (regroup) removeFromBullet(b);
+  const std::uint64_t chain = rb.transform().chainChangeCount();
+  const bool moved = chain != b.seenChain;
+  if (moved && worldScale(rb.transform()) != b.scale) b.shapeDirty = true;
+  if (b.shapeDirty) {
+    rebuild(rb);
+  } else {
+    if (regroup || rb.useGravity_ != b.gravity || rb.linearDamping_ != b.linearDamping ||
+        rb.angularDamping_ != b.angularDamping) {
+      configure(rb);
+    }
+    if (moved) teleport(rb);
+  }
+  b.seenChain = chain;
+  if (!b.inBullet) addToBullet(b);
+}
+
+void PhysicsWorld::rebuild(Rigidbody& rb) {
+  BodySlot& b = *rb.slot_;
+  removeFromBullet(b);
+  const GameObject& object = rb.gameObject();
+  struct Part {
+    btTransform pose;  // in the object's frame
+    float volume = 0.0f;
+    btCollisionShape* shape = nullptr;
+  };
+  std::vector<Part> parts;
+  parts.reserve(b.children.size());
+  float totalVolume = 0.0f;
+  for (Collider* c : b.children) {
+    Part p{poseInObject(*c, object), shapeVolume(*c->slot_->shape), c->slot_->shape.get()};
+    totalVolume += p.volume;
+    parts.push_back(p);
+  }
+  Vec3 com(0.0f);
+  if (rb.centerOfMass_) {
+    com = *rb.centerOfMass_;
+  } else if (!parts.empty()) {
+    btVector3 sum(0, 0, 0);
+    for (const Part& p : parts) {
+      const float weight = totalVolume > 0.0f ? p.volume / totalVolume : 1.0f / static_cast<float>(parts.size());
+      sum += p.pose.getOrigin() * weight;
+    }
+    com = toVec3(sum);
+  }
+
+  const float mass = clampMass(rb.mass_);
+  // A tree over the parts pays only for larger compounds.
+  auto compound = std::make_unique<btCompoundShape>(parts.size() > 8, static_cast<int>(parts.size()));
+  btMatrix3x3 inertia(0, 0, 0, 0, 0, 0, 0, 0, 0);
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const Part& p = parts[i];
+    b.children[i]->slot_->childIndex = static_cast<int>(i);
+    const btTransform child = shift(-com) * p.pose;
+    compound->addChildShape(child, p.shape);
+    // Each part's share of the mass by volume, moved to the centre of mass.
+    const float m = totalVolume > 0.0f ? mass * p.volume / totalVolume : mass / static_cast<float>(parts.size());
+    btVector3 local(0, 0, 0);
+    p.shape->calculateLocalInertia(m, local);
+    const btMatrix3x3& r = child.getBasis();
+    const btVector3 d = child.getOrigin();
+    inertia += r * diagonal(local) * r.transpose();
+    inertia += (diagonal(btVector3(1, 1, 1)) * d.length2() -
+                btMatrix3x3(d.x() * d.x(), d.x() * d.y(), d.x() * d.z(), d.y() * d.x(), d.y() * d.y(), d.y() * d.z(),
+                            d.z() * d.x(), d.z() * d.y(), d.z() * d.z())) *
+               m;
+  }
+  if (parts.empty()) {
+    // No shape: a half-metre ball's inertia keeps the body sensible.
+    b.inertia = btVector3(1, 1, 1) * (0.1f * mass);
+  } else {
+    const float floor = 1e-4f * mass;
+    b.inertia = btVector3(std::max(inertia[0][0], floor), std::max(inertia[1][1], floor), std::max(inertia[2][2], floor));
+  }
+  b.body->setCollisionShape(parts.empty() ? static_cast<btCollisionShape*>(&b.empty) : compound.get());
+  b.compound = std::move(compound);
+  b.com = com;
+  b.comSetting = rb.centerOfMass_;
+  b.mass = mass;
+  b.scale = worldScale(rb.transform());
+  for (Collider* c : b.triggers) c->slot_->local = shift(-com) * poseInObject(*c, object);
+  configure(rb);
+  const btTransform pose = objectPose(object) * shift(com);
+  b.body->setWorldTransform(pose);
+  b.body->setInterpolationWorldTransform(pose);
+  if (!b.kinematic) b.body->activate(true);
+  b.shapeDirty = false;
+}
+
+void PhysicsWorld::configure(Rigidbody& rb) {
+  BodySlot& b = *rb.slot_;
+  btRigidBody& body = *b.body;
+  const bool kinematic = rb.isKinematic_;
+  const bool switched = b.configured && kinematic != b.kinematic;
+  // setMassProps marks a massless body static: the flags come after it.
+  const int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+  if (kinematic) {
+    body.setMassProps(0.0f, btVector3(0, 0, 0));
+    body.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+    body.forceActivationState(DISABLE_DEACTIVATION);
+  } else {
+    body.setMassProps(b.mass, b.inertia);
+    body.setCollisionFlags(flags);
+    if (!b.configured || switched) {
+      body.forceActivationState(ACTIVE_TAG);
+      body.setDeactivationTime(0.0f);
+    }
+  }
+  body.updateInertiaTensor();
+  if (switched) {
+    // Either way the body starts at rest.
+    body.setLinearVelocity(btVector3(0, 0, 0));
+    body.setAngularVelocity(btVector3(0, 0, 0));
+    body.setInterpolationWorldTransform(body.getWorldTransform());
+    body.setInterpolationLinearVelocity(btVector3(0, 0, 0));
+    body.setInterpolationAngularVelocity(btVector3(0, 0, 0));
+  }
+  body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+  body.setGravity(rb.useGravity_ ? toBt(gravity_) : btVector3(0, 0, 0));
+  body.setDamping(std::clamp(rb.linearDamping_, 0.0f, 1.0f), std::clamp(rb.angularDamping_, 0.0f, 1.0f));
+  b.kinematic = kinematic;
+  b.group = rb.collisionGroup_;
+  b.gravity = rb.useGravity_;
+  b.linearDamping = rb.linearDamping_;
+  b.angularDamping = rb.angularDamping_;
+  b.configured = true;
+}
+
+void PhysicsWorld::teleport(Rigidbody& rb) {
+  BodySlot& b = *rb.slot_;
+  // A written pose is a jump, not a motion: a kinematic body gets no velocity from it.
+  const btTransform pose = objectPose(rb.gameObject()) * shift(b.com);
+  b.body->setWorldTransform(pose);
+  b.body->setInterpolationWorldTransform(pose);
+  if (!b.kinematic) b.body->activate(true);
+  if (b.inBullet) {
+    wakeTouching(*b.body);
+    engine_->world.updateSingleAabb(b.body.get());
+    placeTriggers(b);
+  }
+}
+
+void PhysicsWorld::placeTriggers(BodySlot& b) {
+  for (Collider* c : b.triggers) {
+    ColliderSlot& s = *c->slot_;
+    if (s.object == nullptr) continue;
+    s.object->setWorldTransform(b.body->getWorldTransform() * s.local);
+    if (s.object->getBroadphaseHandle() != nullptr) engine_->world.updateSingleAabb(s.object.get());
+  }
+}
+
+void PhysicsWorld::addToBullet(BodySlot& b) {
+  if (b.inBullet) return;
+  btRigidBody& body = *b.body;
+  body.setUserIndex(BodyObject);
+  body.setUserIndex2(static_cast<int>(b.serial));
+  body.setUserPointer(&b);
+  engine_->world.addRigidBody(&body, b.group, maskFor(b.group));
+  b.inBullet = true;
+  for (Collider* c : b.triggers) {
+    ColliderSlot& s = *c->slot_;
+    if (s.object == nullptr || s.object->getBroadphaseHandle() != nullptr) continue;
+    s.object->setWorldTransform(body.getWorldTransform() * s.local);
+    engine_->world.addCollisionObject(s.object.get(), CollisionGroup::BodyTrigger, CollisionGroup::All);
+  }
+}
+
+void PhysicsWorld::removeFromBullet(BodySlot& b) {
+  if (!b.inBullet) return;
+  for (Collider* c : b.triggers) {
+    ColliderSlot& s = *c->slot_;
+    if (s.object != nullptr && s.object->getBroadphaseHandle() != nullptr) engine_->world.removeCollisionObject(s.object.get());
+  }
+  wakeTouching(*b.body);
+  engine_->world.removeRigidBody(b.body.get());
+  b.inBullet = false;
+}
+
+void PhysicsWorld::wakeOverlapping(const btCollisionObject& object) {
+  struct Waker final : btBroadphaseAabbCallback {
+    bool process(const btBroadphaseProxy* proxy) override {
+      auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
+      if (!other->isStaticOrKinematicObject()) other->activate(true);
+      return true;
+    }
+  } waker;
+  btVector3 lo, hi;
+  object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
+  engine_->broadphase.aabbTest(lo, hi, waker);
+}
+
+void PhysicsWorld::wakeTouching(const btCollisionObject& object) {
+  btCollisionDispatcher& d = engine_->dispatcher;
+  for (int i = 0; i < d.getNumManifolds(); ++i) {
+    const btPersistentManifold* m = d.getManifoldByIndexInternal(i);
+    const btCollisionObject* other = nullptr;
+    if (m->getBody0() == &object) other = m->getBody1();
+    if (m->getBody1() == &object) other = m->getBody0();
+    if (other == nullptr || other->isStaticOrKinematicObject()) continue;
+    const_cast<btCollisionObject*>(other)->activate(true);
+  }
+}
+
+// --- Queries
+
+std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& from, const Vec3& to, int mask, const Rigidbody* ignore) {
+  sync();
+  const float length = glm::length(to - from);
+  if (!(length > 0.0f)) return std::nullopt;
+  RayCallback callback(toBt(from), toBt(to));
+  callback.m_collisionFilterGroup = CollisionGroup::Query;
+  callback.m_collisionFilterMask = mask;
+  if (ignore != nullptr) callback.ignore = ignore->slot_->body.get();
+  engine_->world.rayTest(toBt(from), toBt(to), callback);
+  if (!callback.hasHit()) return std::nullopt;
+  RaycastHit hit;
+  hit.point = toVec3(callback.m_hitPointWorld);
+  hit.normal = toVec3(callback.m_hitNormalWorld.normalized());
+  hit.distance = callback.m_closestHitFraction * length;
+  hit.collider = colliderOf(callback.m_collisionObject, callback.child);
+  if (hit.collider != nullptr) hit.rigidbody = hit.collider->attachedRigidbody();
+  return hit;
+}
+
+}  // namespace fw
