@@ -447,6 +447,23 @@ TEST_F(CoreTest, BehavioursOnInactiveObjectsGetNoCallbacksAcrossFrames) {
   EXPECT_THAT(journal.lines(), IsEmpty());
 }
 
+// A component with no per-frame work keeps its lifecycle but is never called
+// every frame.
+class Quiet final : public Recorder {
+  FW_COMPONENT(Quiet)
+ public:
+  using Recorder::Recorder;
+  bool receivesFrameUpdates() const override { return false; }
+};
+
+TEST_F(CoreTest, ComponentsWithoutFrameWorkGetTheirLifecycleButNoUpdates) {
+  addScene("Test", [&](Scene& s) { s.createRoot("Root").addComponent<Quiet>("q", journal); });
+  open("Test");
+  step(2);
+  object("Root").setActive(false);
+  EXPECT_THAT(journal.lines(), ElementsAre("q.Awake", "q.OnEnable", "q.Start", "q.OnDisable"));
+}
+
 TEST_F(CoreTest, SpawnAtAPoseWakesWithThatPose) {
   addScene("Test", [&](Scene& s) { s.createRoot("Parent").transform().setLocalPosition({10, 0, 0}); });
   open("Test");

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 
 #include "physics_fixture.hpp"
 
@@ -110,6 +111,32 @@ TEST_F(PhysicsTest, SubstepListenerRunsOncePerStepWithItsSeconds) {
   EXPECT_THAT(seen, Each(static_cast<double>(static_cast<float>(PhysicsWorld::fixedStep))));
   // 10 N on 2 kg for half a second, whatever the frame length.
   EXPECT_NEAR(body(b).velocity().x, 2.5f, 1e-4f);
+}
+
+TEST_F(PhysicsTest, SettingsChangedFromASubstepListenerApplyFromTheNextStep) {
+  GameObject& b = ball("Ball", Vec3(0, 10, 0), 0.25f, Vec3(0.0f), true);
+  GameObject& wall = spawn([] {
+    auto o = make("Wall", Vec3(0, 0, 3));
+    o->addComponent<BoxCollider>(Vec3(4, 40, 0.2f));
+    return o;
+  }());
+  int calls = 0;
+  std::optional<RaycastHit> seen;
+  world.substep().subscribe([&](double) {
+    if (++calls != 2) return;
+    body(b).setKinematic(true);
+    body(b).setCollisionGroup(CollisionGroup::Vehicle);
+    seen = world.raycast(Vec3(0, 0, 0), Vec3(0, 0, 10));
+  });
+  frames(1);
+  const float afterOneStep = b.transform().position().y;
+  frames(1);  // the listener switches it in this step; the step still moves it
+  EXPECT_LT(b.transform().position().y, afterOneStep);
+  const float frozen = b.transform().position().y;
+  frames(10);
+  EXPECT_EQ(b.transform().position().y, frozen);
+  ASSERT_TRUE(seen);
+  EXPECT_EQ(&seen->collider->gameObject(), &wall);
 }
 
 TEST_F(PhysicsTest, GravityFollowsTheWorldSettingAndTheBodyFlag) {

@@ -44,6 +44,9 @@ class Behaviour : public Component {
   bool isActiveAndEnabled() const { return enableCalled_; }
   // Lower runs first within a phase; scene order breaks ties.
   virtual int executionOrder() const { return 0; }
+  // False for components with no per-frame work (colliders, renderers,
+  // labels): they stay off the update list, so a frame costs only what updates.
+  virtual bool receivesFrameUpdates() const { return true; }
 
   virtual void Awake() {}
   virtual void OnEnable() {}

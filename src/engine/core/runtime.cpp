@@ -394,7 +394,7 @@ void Runtime::disable(Behaviour& b) {
 }
 
 void Runtime::list(Behaviour& b) {
-  if (b.updateListed_) return;
+  if (b.updateListed_ || !b.receivesFrameUpdates()) return;
   b.updateListed_ = true;
   if (!b.inUpdateVector_) pendingUpdates_.push_back(&b);
   updateDirty_ = true;

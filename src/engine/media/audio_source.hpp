@@ -16,6 +16,7 @@ class AudioSource : public Behaviour {
   FW_COMPONENT(AudioSource)
 
  public:
+  bool receivesFrameUpdates() const override { return false; }
   Ref<AudioClip> clip;
   bool loop = false;
   bool playOnAwake = false;  // plays each time it becomes enabled and active

@@ -14,6 +14,7 @@ class Camera : public Behaviour {
   FW_COMPONENT(Camera)
 
  public:
+  bool receivesFrameUpdates() const override { return false; }
   float depth = 0.0f;
   float fieldOfView = 60.0f;  // degrees, vertical
   float nearClip = 0.3f;      // metres

@@ -13,6 +13,7 @@ class Light : public Behaviour {
   FW_COMPONENT(Light)
 
  public:
+  bool receivesFrameUpdates() const override { return false; }
   LightType type = LightType::Directional;
   Color color;
   float intensity = 1.0f;    // multiplies color

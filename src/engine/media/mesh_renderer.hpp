@@ -17,6 +17,7 @@ class MeshRenderer : public Behaviour, public AlphaTarget {
   FW_COMPONENT(MeshRenderer)
 
  public:
+  bool receivesFrameUpdates() const override { return false; }
   MeshRenderer() = default;
   MeshRenderer(Mesh* mesh, Material* material) : mesh(mesh), shared_(material) {}
 

@@ -28,6 +28,7 @@ struct ColliderSlot;
 // offset are in the object's local, scaled space.
 class Collider : public Behaviour {
  public:
+  bool receivesFrameUpdates() const override { return false; }
   Collider();
   ~Collider() override;
 

@@ -124,6 +124,7 @@ struct PhysicsEngine {
   std::vector<PhysicsEvent> events;  // of the step under way
   std::uint64_t nextSerial = 1;
   std::uint64_t ticks = 0;           // Bullet steps
+  bool inBulletStep = false;
 
   static void preTick(btDynamicsWorld* w, btScalar seconds) {
     static_cast<PhysicsWorld*>(w->getWorldUserInfo())->beforeBulletTick(seconds);
@@ -203,7 +204,9 @@ void PhysicsWorld::runStep() {
   sync();
   // One Bullet step of exactly fixedStep: no internal accumulator that could
   // round a frame into no step or two.
+  engine_->inBulletStep = true;
   engine_->world.stepSimulation(static_cast<btScalar>(fixedStep), 0, static_cast<btScalar>(fixedStep));
+  engine_->inBulletStep = false;
   ++stepCount_;
   deliverEvents();
   stepped_.raise(fixedStep);
@@ -357,7 +360,8 @@ void PhysicsWorld::removeBody(Rigidbody& rb) {
 }
 
 void PhysicsWorld::bodySettingsChanged(Rigidbody& rb) {
-  if (rb.slot_->registered) refreshBody(rb);
+  // Mid-step (a substep listener) the change waits for the next step.
+  if (rb.slot_->registered && !engine_->inBulletStep) refreshBody(rb);
 }
 
 Rigidbody* PhysicsWorld::bodyAbove(const Collider& c) {
@@ -386,23 +390,29 @@ Collider* PhysicsWorld::colliderOf(const btCollisionObject* object, int childInd
 // --- Keeping Bullet in step with the scene
 
 void PhysicsWorld::sync() {
-  // New colliders first (joining may grow while it is worked through: a
-  // collider that leaves a body is queued again).
-  while (!engine_->joining.empty()) {
-    std::vector<Collider*> batch;
-    batch.swap(engine_->joining);
-    for (Collider* c : batch) {
-      if (c->slot_->registered && !c->slot_->joined) join(*c);
+  // Colliders switched on, and those that left a body, take their places
+  // (placing one may queue another).
+  auto joinWaiting = [this] {
+    while (!engine_->joining.empty()) {
+      std::vector<Collider*> batch;
+      batch.swap(engine_->joining);
+      for (Collider* c : batch) {
+        if (c->slot_->registered && !c->slot_->joined) join(*c);
+      }
     }
-  }
-  for (std::size_t i = 0; i < engine_->colliders.size(); ++i) refreshCollider(*engine_->colliders[i]);
-  while (!engine_->joining.empty()) {
-    std::vector<Collider*> batch;
-    batch.swap(engine_->joining);
-    for (Collider* c : batch) {
-      if (c->slot_->registered && !c->slot_->joined) join(*c);
+  };
+  joinWaiting();
+  for (std::size_t i = 0; i < engine_->colliders.size(); ++i) {
+    Collider& c = *engine_->colliders[i];
+    const ColliderSlot& s = *c.slot_;
+    // Most colliders are static and still: settle those without a call.
+    if (s.joined && s.owner == nullptr && c.isTrigger_ == s.builtTrigger && c.shapeRevision_ == s.builtRevision &&
+        c.transform().chainChangeCount() == s.seenChain) {
+      continue;
     }
+    refreshCollider(c);
   }
+  joinWaiting();
   for (Rigidbody* rb : engine_->bodies) refreshBody(*rb);
 }
 
@@ -760,7 +770,8 @@ void PhysicsWorld::wakeTouching(const btCollisionObject& object) {
 // --- Queries
 
 std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& from, const Vec3& to, int mask, const Rigidbody* ignore) {
-  sync();
+  // From a substep listener the world is mid-step and stays as it is.
+  if (!engine_->inBulletStep) sync();
   const float length = glm::length(to - from);
   if (!(length > 0.0f)) return std::nullopt;
   RayCallback callback(toBt(from), toBt(to));

@@ -27,6 +27,7 @@ struct BodySlot;
 class Rigidbody : public Behaviour {
   FW_COMPONENT(Rigidbody)
  public:
+  bool receivesFrameUpdates() const override { return false; }
   Rigidbody();
   ~Rigidbody() override;
 

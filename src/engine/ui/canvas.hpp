@@ -16,6 +16,7 @@ class Canvas : public Behaviour {
   FW_COMPONENT(Canvas)
 
  public:
+  bool receivesFrameUpdates() const override { return false; }
   Vec2 referenceResolution{1920.0f, 1080.0f};  // pixels the layouts are written for
   // Which screen side the scale follows: 0 the width, 1 the height, a
   // logarithmic blend between (0.5 keeps the area in proportion).

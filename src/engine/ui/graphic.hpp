@@ -13,6 +13,7 @@ namespace fw {
 // land on it, so a panel's background shields the controls under it.
 class Graphic : public Behaviour, public AlphaTarget {
  public:
+  bool receivesFrameUpdates() const override { return false; }
   Color color;
   bool raycastTarget = true;
 

@@ -12,6 +12,7 @@ namespace fw {
 // presses through to whatever lies under it.
 class Selectable : public Behaviour {
  public:
+  bool receivesFrameUpdates() const override { return false; }
   bool interactable = true;
   // Tints for the graphic on the control's own object.
   Color normalColor{1.0f, 1.0f, 1.0f, 1.0f};
