@@ -1,0 +1,182 @@
+#include "app/windowed_runner.hpp"
+
+#include <SDL2/SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ostream>
+#include <stdexcept>
+
+#include "app/ad_overlay.hpp"
+#include "engine/core/runtime.hpp"
+#include "engine/ui/ui_module.hpp"
+#include "platform/sdl_mixer_audio.hpp"
+#include "platform/window_events.hpp"
+#include "render/png_file.hpp"
+#include "render/render_module.hpp"
+#include "render/renderer.hpp"
+#include "sdk/ads/mobile_ads.hpp"
+
+namespace fareway {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+constexpr double kMinimisedRate = 20.0;  // frames per second while nothing is on screen
+
+}  // namespace
+
+WindowedRunner::WindowedRunner(fw::Runtime& runtime, WindowedOptions options, fw::SdlMixerAudio* audio,
+                               std::ostream& err)
+    : runtime_(runtime), options_(std::move(options)), audio_(audio), err_(err) {
+  window_ = std::make_unique<fw::Window>(options_.window);
+  try {
+    renderer_ = std::make_unique<fw::Renderer>();
+  } catch (const std::exception&) {
+    window_.reset();
+    throw;
+  }
+  module_ = runtime_.module<fw::RenderModule>();
+  if (module_ == nullptr) module_ = &runtime_.addModule<fw::RenderModule>(runtime_);
+  module_->setRenderer(renderer_.get());
+  module_->setDrawing(true);
+  renderer_->setOverlay([this](fw::OverlayPainter& painter) {
+    if (const auto* ads = runtime_.module<fw::ads::MobileAds>()) drawAds(*ads, painter);
+  });
+  // From here on the game may open web addresses in the player's browser.
+  runtime_.services().setHeadless(false);
+  runtime_.log().info("window " + std::to_string(window_->drawableWidth()) + "x" +
+                      std::to_string(window_->drawableHeight()) + ", " + fw::Renderer::describeContext() +
+                      (window_->vsync() ? ", vsync" : ", no vsync"));
+  applySize();
+}
+
+WindowedRunner::~WindowedRunner() {
+  module_->setRenderer(nullptr);
+  // The sound device goes with the window: later frames (none are due) would be silent.
+  if (audio_ != nullptr) audio_->close();
+  renderer_.reset();
+  window_.reset();
+}
+
+void WindowedRunner::applySize() {
+  const int w = window_->drawableWidth();
+  const int h = window_->drawableHeight();
+  module_->setTargetSize(w, h);
+  if (auto* ui = runtime_.module<fw::UiModule>()) ui->setScreenSize(w, h);
+  if (auto* ads = runtime_.module<fw::ads::MobileAds>()) {
+    fw::ads::Display display;
+    display.width = w;
+    display.height = h;
+    display.density = window_->pixelScaleX();
+    ads->setDisplay(display);
+  }
+}
+
+void WindowedRunner::pumpEvents() {
+  fw::Input& input = runtime_.input();
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) {
+    const fw::PointerSpace space{window_->pixelScaleX(), window_->pixelScaleY(),
+                                 static_cast<float>(window_->drawableWidth()),
+                                 static_cast<float>(window_->drawableHeight())};
+    const auto translated = fw::translateEvent(event, space);
+    if (!translated) continue;
+    if (const auto* key = std::get_if<fw::KeyEvent>(&*translated)) {
+      if (key->down) {
+        if (key->key == "f11") window_->toggleFullscreen();
+        input.reportKeyDown(key->key);
+      } else {
+        input.reportKeyUp(key->key);
+      }
+    } else if (const auto* press = std::get_if<fw::PointerPressEvent>(&*translated)) {
+      // The ads see a press first: a full-screen ad or the consent dialog takes them all.
+      auto* ads = runtime_.module<fw::ads::MobileAds>();
+      if (ads == nullptr || !ads->press(press->position)) input.reportPointerPress(press->position);
+    } else if (std::holds_alternative<fw::ResizeEvent>(*translated)) {
+      applySize();
+    } else if (const auto* focus = std::get_if<fw::FocusEvent>(&*translated)) {
+      // Keys held while the window loses focus never see their release.
+      if (!focus->focused) input.releaseAll();
+      minimised_ = (SDL_GetWindowFlags(window_->handle()) & SDL_WINDOW_MINIMIZED) != 0;
+      runtime_.services().setFocused(focus->focused);
+    } else if (std::holds_alternative<fw::QuitEvent>(*translated)) {
+      runtime_.services().quit();
+    } else if (const auto* pad = std::get_if<fw::ControllerEvent>(&*translated)) {
+      if (pad->added) {
+        gamepads_.deviceAdded(pad->device);
+      } else {
+        gamepads_.deviceRemoved(pad->device);
+      }
+    }
+  }
+  if (gamepads_.started()) gamepads_.apply(input);
+}
+
+void WindowedRunner::afterFirstFrame() {
+  if (audio_ != nullptr) audio_->open();
+  if (!gamepads_.start(options_.gamepadMappings)) {
+    runtime_.log().info(std::string("no gamepads: ") + SDL_GetError());
+  } else {
+    for (const std::string& name : gamepads_.names()) runtime_.log().info("gamepad: " + name);
+  }
+}
+
+void WindowedRunner::noteScene() {
+  const fw::Scene* scene = runtime_.activeScene();
+  if (scene == nullptr || scene == lastScene_) return;
+  lastScene_ = scene;
+  runtime_.log().info("scene " + scene->name() + ": first frame on screen");
+}
+
+void WindowedRunner::frame() {
+  if (finished_) return;
+  pumpEvents();
+  if (runtime_.services().quitRequested()) {
+    finished_ = true;
+    return;
+  }
+  module_->setDrawing(!minimised_);
+  const double seconds = clock_.tick();
+  const Clock::time_point start = Clock::now();
+  runtime_.frame(seconds);
+  timing_.draw = module_->lastDrawSeconds();
+  timing_.simulate = secondsSince(start) - timing_.draw;
+
+  const Clock::time_point presentStart = Clock::now();
+  if (!minimised_) {
+    ++frames_;
+    if (options_.screenshot && frames_ == options_.afterFrames) {
+      const int w = module_->width();
+      const int h = module_->height();
+      try {
+        fw::writePng(*options_.screenshot, w, h, renderer_->readPixels(w, h));
+      } catch (const std::exception& e) {
+        err_ << "fareway: " << e.what() << "\n";
+        failed_ = true;
+      }
+      finished_ = true;
+    }
+    window_->swap();
+    noteScene();
+    if (frames_ == 1) afterFirstFrame();
+  }
+  timing_.present = secondsSince(presentStart);
+  if (runtime_.services().quitRequested()) finished_ = true;
+  if (pacing_) {
+    const double rate = minimised_ ? kMinimisedRate
+                                   : fw::FrameClock::pacingRate(runtime_.time().targetFrameRate(), window_->vsync(),
+                                                                window_->refreshRate());
+    clock_.pace(rate);
+  }
+}
+
+int WindowedRunner::run(fw::Runtime&) {
+  while (!finished_) frame();
+  return failed_ ? 1 : 0;
+}
+
+}  // namespace fareway

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/backend.hpp"
+#include "platform/frame_clock.hpp"
+#include "platform/gamepads.hpp"
+#include "platform/window.hpp"
+
+namespace fw {
+class Renderer;
+class RenderModule;
+class SdlMixerAudio;
+class Runtime;
+}  // namespace fw
+
+namespace fareway {
+
+struct WindowedOptions {
+  fw::WindowOptions window;
+  // Writes the window's picture there after afterFrames frames, then ends the run.
+  std::optional<std::filesystem::path> screenshot;
+  std::int64_t afterFrames = 1;
+  // Extra game controller mapping files, read when they exist.
+  std::vector<std::filesystem::path> gamepadMappings;
+};
+
+// Real seconds one frame took, by part.
+struct FrameTiming {
+  double simulate = 0.0;  // the game's frame without its draw phase
+  double draw = 0.0;      // the draw phase: building and sending the GL work
+  double present = 0.0;   // the swap (and the GL work still running, on software renderers)
+};
+
+// The game in a window: SDL events into the runtime's input, the real clock
+// into its frames (the renderer draws in the draw phase), the picture on
+// screen, sound, gamepads. Sound and gamepads start after the first frame is
+// on screen, so that nothing slow stands between the start and it.
+class WindowedRunner final : public Backend {
+ public:
+  // Opens the window and the renderer and adds the draw module to the
+  // runtime (after its other modules). audio, when given, is the runtime's
+  // sound device, opened after the first frame. Throws fw::WindowError
+  // without a display, std::runtime_error when drawing cannot start.
+  WindowedRunner(fw::Runtime& runtime, WindowedOptions options, fw::SdlMixerAudio* audio, std::ostream& err);
+  WindowedRunner(const WindowedRunner&) = delete;
+  WindowedRunner& operator=(const WindowedRunner&) = delete;
+  ~WindowedRunner() override;
+
+  // Runs frames until the game quits, the window closes or the screenshot is written.
+  int run(fw::Runtime& runtime) override;
+  // One frame: events, the game's frame, the screenshot when due, the swap, pacing.
+  void frame();
+  bool finished() const { return finished_; }
+
+  std::int64_t framesDrawn() const { return frames_; }
+  const FrameTiming& lastTiming() const { return timing_; }
+  fw::Renderer& renderer() { return *renderer_; }
+  fw::Window& window() { return *window_; }
+  fw::Gamepads& gamepads() { return gamepads_; }
+  // Off: frames run as fast as they can (benchmarks, tests).
+  void setPacing(bool pacing) { pacing_ = pacing; }
+
+ private:
+  void pumpEvents();
+  void applySize();
+  void afterFirstFrame();
+  void noteScene();
+
+  fw::Runtime& runtime_;
+  WindowedOptions options_;
+  fw::SdlMixerAudio* audio_;
+  std::ostream& err_;
+  std::unique_ptr<fw::Window> window_;
+  std::unique_ptr<fw::Renderer> renderer_;
+  fw::RenderModule* module_ = nullptr;
+  fw::Gamepads gamepads_;
+  fw::FrameClock clock_;
+  FrameTiming timing_;
+  std::int64_t frames_ = 0;
+  bool finished_ = false;
+  bool failed_ = false;
+  bool pacing_ = true;
+  bool minimised_ = false;
+  const void* lastScene_ = nullptr;
+};
+
+}  // namespace fareway

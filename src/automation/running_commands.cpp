@@ -1,0 +1,233 @@
+// Commands that run the game and look at it: scene loads, frames, time,
+// checks (`expect`, `until`), presses, calls, keys, focus and marks.
+
+#include <cctype>
+#include <cmath>
+
+#include "automation/check_helpers.hpp"
+#include "automation/scenario_commands.hpp"
+#include "automation/value_match.hpp"
+#include "engine/core/runtime.hpp"
+#include "engine/media/audio_system.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/ui_module.hpp"
+
+namespace fareway::scenario {
+
+namespace {
+
+constexpr double kUntilSeconds = 30.0;  // unscaled seconds an `until` waits without `within`
+
+CommandFn parseLaunch(ArgumentReader& args, ParseContext& pc) {
+  if (pc.runtime.sceneCount() == 0) args.fail("the game has no scenes to launch");
+  return [](ScenarioContext& ctx) {
+    ctx.runtime().loadScene(0);
+    ctx.runFrame();
+  };
+}
+
+std::string sceneList(const fw::Runtime& r) {
+  std::string out;
+  for (int i = 0; i < r.sceneCount(); ++i)
+    out += (i == 0 ? "" : ", ") + std::to_string(i) + " " + r.sceneNameAt(i);
+  return out.empty() ? "none" : out;
+}
+
+CommandFn parseLoad(ArgumentReader& args, ParseContext& pc) {
+  const Word& w = args.word("SCENE");
+  int index = -1;
+  if (auto n = parseInteger(w.text); n && !w.quoted) {
+    if (*n >= 0 && *n < pc.runtime.sceneCount()) index = static_cast<int>(*n);
+  } else {
+    index = pc.runtime.buildIndexOf(w.text);
+  }
+  if (index < 0) args.fail("no scene '" + w.text + "' in the build list (" + sceneList(pc.runtime) + ")");
+  return [index](ScenarioContext& ctx) {
+    ctx.runtime().loadScene(index);
+    ctx.runFrame();
+  };
+}
+
+CommandFn parseFrames(ArgumentReader& args, ParseContext&) {
+  const auto n = args.integer("N", 0, 1'000'000'000);
+  return [n](ScenarioContext& ctx) {
+    for (std::int64_t i = 0; i < n; ++i) ctx.runFrame();
+  };
+}
+
+CommandFn parseAdvance(ArgumentReader& args, ParseContext&) {
+  const double seconds = args.nonNegative("SECONDS");
+  return [seconds](ScenarioContext& ctx) { ctx.runFor(seconds); };
+}
+
+// The check that follows `expect` or `until`, read up to last with its own
+// usage; its text is kept for the failure line of an `until`.
+CheckFn parseCheck(ArgumentReader& args, ParseContext& pc, std::string_view lead, std::size_t last) {
+  const Word& name = args.word("the check's name");
+  const CheckEntry* entry = name.quoted ? nullptr : findCheck(name.text);
+  if (entry == nullptr) {
+    if (name.text == "expect")
+      args.fail("write the check after '" + std::string(lead) + "' without 'expect'");
+    args.fail("unknown check '" + name.text + "'");
+  }
+  ArgumentReader sub = args.rest(std::string(lead) + " " + std::string(entry->usage), last);
+  CheckFn check = entry->parse(sub, pc);
+  sub.end();
+  return check;
+}
+
+CommandFn parseExpect(ArgumentReader& args, ParseContext& pc) {
+  CheckFn check = parseCheck(args, pc, "expect", args.last());
+  args.skipRest();
+  return [check](ScenarioContext& ctx) { ctx.report(check(ctx)); };
+}
+
+CommandFn parseUntil(ArgumentReader& args, ParseContext& pc) {
+  // A trailing "within SECONDS" belongs to the until, not to its check.
+  std::size_t last = args.last();
+  double within = kUntilSeconds;
+  const Word* w = last >= 2 ? args.at(last - 2) : nullptr;
+  if (w != nullptr && !w->quoted && w->text == "within" && last - 2 > args.position()) {
+    auto s = parseDecimal(args.at(last - 1)->text);
+    if (!s || !(*s > 0.0))
+      args.fail("within: '" + args.at(last - 1)->text + "' is not a number of seconds above 0");
+    within = *s;
+    last -= 2;
+  }
+  std::string written;
+  for (std::size_t i = args.position(); i < last; ++i) {
+    const Word& word = *args.at(i);
+    written += (written.empty() ? "" : " ") + (word.quoted ? "\"" + word.text + "\"" : word.text);
+  }
+  CheckFn check = parseCheck(args, pc, "until", last);
+  args.skipRest();
+  return [check, within, written](ScenarioContext& ctx) {
+    double waited = 0.0;
+    CheckResult r;
+    while (true) {
+      try {
+        r = check(ctx);
+      } catch (const ResolveError& e) {
+        // Not there yet (a scene still loading, an object not spawned): wait on.
+        if (!e.missing()) throw;
+        r = {false, written, e.what()};
+      }
+      if (r.holds || waited >= within - 1e-9) break;
+      ctx.runFrame();
+      waited += ctx.frameSeconds();
+    }
+    r.expected = (r.expected.empty() ? written : r.expected) + " within " + formatNumber(within) + " s";
+    ctx.report(r);
+  };
+}
+
+CommandFn parsePress(ArgumentReader& args, ParseContext&) {
+  const TargetExpr t = args.target();
+  return [t](ScenarioContext& ctx) {
+    fw::Button& button = componentOn<fw::Button>(ctx.resolve(t), t, "button");
+    if (auto* ui = ctx.runtime().module<fw::UiModule>()) {
+      ui->pressButton(button);
+    } else {
+      button.press();
+    }
+  };
+}
+
+// What an on-screen control would pass: its text as written. Operations
+// that take a number read it from that text; unquoted true and false are
+// booleans.
+fw::Value argumentValue(const Word& w) {
+  if (!w.quoted && (w.text == "true" || w.text == "false")) return w.text == "true";
+  return w.text;
+}
+
+CommandFn parseCall(ArgumentReader& args, ParseContext&) {
+  const TargetExpr t = args.target();
+  const std::string op = args.word("OPERATION").text;
+  if (!isIdentifier(op)) args.fail("OPERATION: '" + op + "' is not an operation name");
+  std::optional<fw::Value> arg;
+  if (!args.atEnd()) arg = argumentValue(args.word("ARG"));
+  return [t, op, arg](ScenarioContext& ctx) {
+    const Resolved r = ctx.resolve(t);
+    std::vector<fw::Component*> candidates;
+    if (fw::Component* c = r.asComponent()) {
+      candidates.push_back(c);
+    } else if (fw::GameObject* o = r.asObject()) {
+      for (const auto& c : o->components()) {
+        if (!c->pendingDestroy()) candidates.push_back(c.get());
+      }
+    } else {
+      throw ScenarioError(t.text + " names " + describeResolved(r) + ", not an object or a component");
+    }
+    for (fw::Component* c : candidates) {
+      fw::Reflection reflection(c);
+      c->reflect(reflection);
+      const fw::Operation* operation = reflection.findOperation(op);
+      if (operation == nullptr) continue;
+      std::string error;
+      if (!(*operation)(arg ? &*arg : nullptr, &error)) {
+        throw ScenarioError("call " + std::string(c->className()) + "." + op + ": " + error);
+      }
+      return;
+    }
+    throw ScenarioError(t.text + " has no operation " + op);
+  };
+}
+
+CommandFn parseKey(ArgumentReader& args, ParseContext&) {
+  std::string key = args.word("NAME").text;
+  for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (key.empty()) args.fail("NAME must not be empty");
+  const bool down = args.keyword("down or up", {"down", "up"}) == "down";
+  return [key, down](ScenarioContext& ctx) {
+    if (down) {
+      ctx.runtime().input().reportKeyDown(key);
+    } else {
+      ctx.runtime().input().reportKeyUp(key);
+    }
+  };
+}
+
+CommandFn parseFocus(ArgumentReader& args, ParseContext&) {
+  const bool foreground =
+      args.keyword("background or foreground", {"background", "foreground"}) == "foreground";
+  return [foreground](ScenarioContext& ctx) { ctx.runtime().services().setFocused(foreground); };
+}
+
+CommandFn parseMark(ArgumentReader& args, ParseContext&) {
+  const TargetExpr t = args.target();
+  return [t](ScenarioContext& ctx) { ctx.mark(ctx.object(t)); };
+}
+
+CommandFn parseLogClear(ArgumentReader& args, ParseContext&) {
+  args.keyword("clear", {"clear"});
+  return [](ScenarioContext& ctx) { ctx.runtime().log().clear(); };
+}
+
+CommandFn parseSoundsClear(ArgumentReader& args, ParseContext& pc) {
+  args.keyword("clear", {"clear"});
+  if (pc.runtime.module<fw::AudioSystem>() == nullptr) {
+    args.fail("sounds clear needs the sound system, which this game does not install");
+  }
+  return [](ScenarioContext& ctx) { ctx.setSoundsMark(ctx.runtime().module<fw::AudioSystem>()->mark()); };
+}
+
+}  // namespace
+
+void addRunningCommands(std::vector<CommandEntry>& t) {
+  t.push_back({"launch", "launch", parseLaunch});
+  t.push_back({"load", "load SCENE", parseLoad});
+  t.push_back({"frames", "frames N", parseFrames});
+  t.push_back({"advance", "advance SECONDS", parseAdvance});
+  t.push_back({"expect", "expect CHECK ...", parseExpect});
+  t.push_back({"until", "until CHECK ... [within SECONDS]", parseUntil});
+  t.push_back({"press", "press TARGET", parsePress});
+  t.push_back({"call", "call TARGET OPERATION [ARG]", parseCall});
+  t.push_back({"key", "key NAME down|up", parseKey});
+  t.push_back({"focus", "focus background|foreground", parseFocus});
+  t.push_back({"mark", "mark TARGET", parseMark});
+  t.push_back({"log", "log clear", parseLogClear});
+  t.push_back({"sounds", "sounds clear", parseSoundsClear});
+}
+
+}  // namespace fareway::scenario

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <functional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "automation/argument_reader.hpp"
+#include "automation/check_result.hpp"
+#include "automation/scenario_context.hpp"
+#include "automation/scenario_hooks.hpp"
+
+namespace fw {
+class Runtime;
+}
+
+namespace fareway::scenario {
+
+// What a command's parser may look at: the game as installed (its build
+// list, its modules), the hooks, and the names bound on earlier lines.
+struct ParseContext {
+  fw::Runtime& runtime;
+  const ScenarioHooks& hooks;
+  std::set<std::string, std::less<>>& bound;
+};
+
+// A parsed command, ready to run; a parsed check, ready to evaluate (as often
+// as an `until` needs).
+using CommandFn = std::function<void(ScenarioContext&)>;
+using CheckFn = std::function<CheckResult(ScenarioContext&)>;
+
+// One entry of the command table: the first word of the line, its usage as
+// shown in errors, and its parser. The parser reads every argument it takes
+// (the table checks that none is left over) and throws ScenarioError for a
+// bad one, so a wrong file is refused before anything runs.
+struct CommandEntry {
+  std::string_view name;
+  std::string_view usage;
+  std::function<CommandFn(ArgumentReader&, ParseContext&)> parse;
+};
+
+// One entry of the check table, used by `expect NAME ...` and `until NAME ...`.
+struct CheckEntry {
+  std::string_view name;
+  std::string_view usage;  // without the leading "expect "
+  std::function<CheckFn(ArgumentReader&, ParseContext&)> parse;
+};
+
+const std::vector<CommandEntry>& commandTable();
+const std::vector<CheckEntry>& checkTable();
+const CommandEntry* findCommand(std::string_view name);
+const CheckEntry* findCheck(std::string_view name);
+
+// Refuses a command whose subsystem is not in this build.
+[[noreturn]] void notAvailableYet(const ArgumentReader& args, std::string_view command,
+                                  std::string_view subsystem);
+
+// The parts of the tables, one function for each file that holds them.
+void addStateChecks(std::vector<CheckEntry>& table);        // state_checks.cpp
+void addTransformChecks(std::vector<CheckEntry>& table);    // transform_checks.cpp
+void addMediaChecks(std::vector<CheckEntry>& table);        // media_checks.cpp
+void addUiChecks(std::vector<CheckEntry>& table);           // ui_checks.cpp
+void addPhysicsChecks(std::vector<CheckEntry>& table);      // physics_checks.cpp
+void addHookChecks(std::vector<CheckEntry>& table);         // hook_checks.cpp
+void addSetupCommands(std::vector<CommandEntry>& table);    // setup_commands.cpp
+void addRunningCommands(std::vector<CommandEntry>& table);  // running_commands.cpp
+void addHookCommands(std::vector<CommandEntry>& table);     // hook_commands.cpp
+
+}  // namespace fareway::scenario

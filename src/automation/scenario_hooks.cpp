@@ -1,0 +1,19 @@
+#include "automation/scenario_hooks.hpp"
+
+#include "automation/ad_hooks.hpp"
+#include "automation/autopilot_hooks.hpp"
+#include "automation/bus_placement.hpp"
+
+namespace fareway::scenario {
+
+ScenarioHooks defaultScenarioHooks() {
+  ScenarioHooks hooks;
+  // The autopilot, the physics placement of the bus, the ad network and the
+  // analytics service set their hooks here as they are built.
+  addAdHooks(hooks);
+  addAutopilotHooks(hooks);
+  addPlacementHooks(hooks);
+  return hooks;
+}
+
+}  // namespace fareway::scenario

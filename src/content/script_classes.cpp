@@ -1,0 +1,54 @@
+#include "content/script_classes.hpp"
+
+#include "content/startup_notice.hpp"
+#include "engine/core/script_registry.hpp"
+#include "game/ads/ad_event_controller.hpp"
+#include "game/ads/admob_manager.hpp"
+#include "game/ads/ads_controller.hpp"
+#include "game/ads/att_permission_request.hpp"
+#include "game/ads/fire_base_initializer.hpp"
+#include "game/ads/firebase_analytics_handler.hpp"
+#include "game/ads/load_ads.hpp"
+#include "game/ads/rewarded_counter.hpp"
+#include "game/level/game_play.hpp"
+#include "game/level/level_seletion.hpp"
+#include "game/level/objective.hpp"
+#include "game/level/text_type_writter.hpp"
+#include "game/level/truck_load.hpp"
+#include "game/menu/keep_alive.hpp"
+#include "game/menu/level_lock_images.hpp"
+#include "game/menu/main_menu_controller_orvanta_qx_ridemark.hpp"
+#include "game/menu/scene_load.hpp"
+#include "game/menu/splash_loading.hpp"
+#include "game/transport/passenger_drop.hpp"
+#include "game/transport/passenger_pick.hpp"
+#include "game/transport/player_collision_control.hpp"
+
+namespace fareway {
+
+void registerScriptClasses(fw::ScriptRegistry& registry) {
+  registry.add<StartupNotice>("StartupNotice");
+  registry.add<MainMenuControllerOrvantaQX_Ridemark>("MainMenuControllerOrvantaQX_Ridemark");
+  registry.add<LevelLockImages>("LevelLockImages");
+  registry.add<splash_loading>("splash_loading");
+  registry.add<SceneLoad>("SceneLoad");
+  registry.add<KeepAlive>("KeepAlive");
+  registry.add<GamePlay>("GamePlay");
+  registry.add<LevelSeletion>("LevelSeletion");
+  registry.add<TruckLoad>("TruckLoad");
+  registry.add<Objective>("Objective");
+  registry.add<TextTypeWritter>("TextTypeWritter");
+  registry.add<PlayerCollisionControl>("PlayerCollisionControl");
+  registry.add<PassengerPick>("PassengerPick");
+  registry.add<PassengerDrop>("PassengerDrop");
+  registry.add<AdsController>("AdsController");
+  registry.add<AdmobManager>("AdmobManager");
+  registry.add<FirebaseAnalyticsHandler>("FirebaseAnalyticsHandler");
+  registry.add<FireBaseInitializer>("FireBaseInitializer");
+  registry.add<AdEventController>("AdEventController");
+  registry.add<RewardedCounter>("RewardedCounter");
+  registry.add<LoadAds>("LoadAds");
+  registry.add<AttPermissionRequest>("AttPermissionRequest");
+}
+
+}  // namespace fareway

@@ -1,0 +1,192 @@
+// The built program as a player or a script starts it: arguments, exit
+// status, what it prints, where it keeps its files.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/data_folder.hpp"
+
+extern char** environ;
+
+namespace fareway {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Runs the binary without a shell; env replaces HOME, XDG_DATA_HOME and
+// TMPDIR. Every run here is headless (a scenario is), so none opens a window.
+Outcome fareway(const std::vector<std::string>& args, const std::map<std::string, std::string>& env) {
+  const DataFolder scratch = DataFolder::temporary();
+  const fs::path outFile = scratch.path() / "out";
+  const fs::path errFile = scratch.path() / "err";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+
+  std::vector<std::string> words{FAREWAY_BINARY};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+
+  std::vector<std::string> vars;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string v(*e);
+    const std::string name = v.substr(0, v.find('='));
+    if (name != "HOME" && name != "XDG_DATA_HOME" && name != "TMPDIR") vars.push_back(v);
+  }
+  for (const auto& [k, v] : env) vars.push_back(k + "=" + v);
+  std::vector<char*> envp;
+  for (auto& v : vars) envp.push_back(v.data());
+  envp.push_back(nullptr);
+
+  pid_t pid = 0;
+  Outcome r;
+  if (posix_spawn(&pid, FAREWAY_BINARY, &actions, nullptr, argv.data(), envp.data()) == 0) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  r.out = slurp(outFile);
+  r.err = slurp(errFile);
+  return r;
+}
+
+class Binary : public ::testing::Test {
+ protected:
+  Outcome run(const std::vector<std::string>& args) {
+    return fareway(args, {{"HOME", (home_ / "home").string()}, {"TMPDIR", (home_ / "tmp").string()}});
+  }
+  void SetUp() override {
+    fs::create_directories(home_ / "home");
+    fs::create_directories(home_ / "tmp");
+  }
+  fs::path scenario(const std::string& name, const std::string& text) {
+    const fs::path p = home_ / name;
+    std::ofstream(p) << text;
+    return p;
+  }
+
+  DataFolder scratch_ = DataFolder::temporary();
+  const fs::path home_ = scratch_.path();
+  const fs::path playerData_ = home_ / "home" / ".local" / "share" / "fareway";
+};
+
+TEST_F(Binary, HelpAndVersion) {
+  const Outcome help = run({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("Usage: fareway", 0), 0u) << help.out;
+  EXPECT_NE(help.out.find("--scenario FILE"), std::string::npos);
+  EXPECT_EQ(help.err, "");
+
+  const Outcome version = run({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "fareway 0.1.0\n");
+}
+
+TEST_F(Binary, ABadArgumentIsOneLineOnStderrAndExitTwo) {
+  const Outcome r = run({"--headless", "--frames", "lots"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "fareway: --frames: 'lots' is not a whole number of frames (0 or more)\n");
+  EXPECT_EQ(r.out, "");
+  EXPECT_FALSE(fs::exists(playerData_)) << "nothing is made for a run that does not start";
+}
+
+TEST_F(Binary, TheHeadlessDemoKeepsItsLogAndProgressInTheDataFolder) {
+  const Outcome r = run({"--headless", "--frames", "30"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("30 frames"), std::string::npos) << r.out;
+  EXPECT_TRUE(fs::exists(playerData_ / "fareway.log"));
+  EXPECT_TRUE(fs::exists(playerData_ / "prefs.sqlite3"));
+}
+
+TEST_F(Binary, XdgDataHomeAndDataDirChooseTheFolder) {
+  const fs::path xdg = home_ / "xdg";
+  const Outcome a = fareway({"--headless", "--frames", "1"},
+                            {{"HOME", (home_ / "home").string()}, {"XDG_DATA_HOME", xdg.string()}});
+  EXPECT_EQ(a.status, 0) << a.err;
+  EXPECT_TRUE(fs::exists(xdg / "fareway" / "fareway.log"));
+
+  const fs::path given = home_ / "given" / "dir";
+  const Outcome b = run({"--headless", "--frames", "1", "--data-dir", given.string()});
+  EXPECT_EQ(b.status, 0) << b.err;
+  EXPECT_TRUE(fs::exists(given / "fareway.log"));
+  EXPECT_FALSE(fs::exists(playerData_));
+}
+
+TEST_F(Binary, ADataDirThatCannotBeAFolderIsRefused) {
+  std::ofstream(home_ / "file") << "x";
+  const Outcome r = run({"--headless", "--data-dir", (home_ / "file").string()});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err.rfind("fareway: --data-dir: cannot make the data folder " + (home_ / "file").string(), 0),
+            0u)
+      << r.err;
+}
+
+TEST_F(Binary, ScenariosReportChecksAndExitWithTheirStatus) {
+  const fs::path pass =
+      scenario("pass.scn", "launch\nexpect scene Startup\nexpect log \"Fareway started\"\n");
+  const Outcome ok = run({"--headless", "--scenario", pass.string()});
+  EXPECT_EQ(ok.status, 0) << ok.err;
+  EXPECT_EQ(ok.out, "2 passed, 0 failed\n");
+  EXPECT_EQ(ok.err, "") << "the log stays out of a scenario's output";
+
+  const fs::path fail = scenario("fail.scn", "launch\nexpect scene MainMenu\n");
+  const Outcome bad = run({"--headless", "--scenario", fail.string()});
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_EQ(bad.out,
+            fail.string() + ":2: expected scene MainMenu, got Startup (build index 0)\n0 passed, 1 failed\n");
+
+  const fs::path wrong = scenario("wrong.scn", "launch\n\nzoom 3\n");
+  const Outcome w = run({"--headless", "--scenario", wrong.string()});
+  EXPECT_EQ(w.status, 2);
+  EXPECT_EQ(w.err, wrong.string() + ":3: unknown command 'zoom'\n");
+}
+
+TEST_F(Binary, AScenarioStartsFromAFreshDataFolderThatIsRemovedAfterwards) {
+  const fs::path first =
+      scenario("first.scn", "expect prefs coins absent\nprefs set coins 10\nexpect prefs coins 10\n");
+  for (int i = 0; i < 2; ++i) {
+    const Outcome r = run({"--headless", "--scenario", first.string()});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+  }
+  EXPECT_TRUE(fs::is_empty(home_ / "tmp")) << "the run's folder is removed";
+  EXPECT_FALSE(fs::exists(playerData_)) << "the player's own folder is not touched";
+}
+
+TEST_F(Binary, AScenarioWithDataDirKeepsItsProgress) {
+  const fs::path dir = home_ / "kept";
+  const fs::path write = scenario("write.scn", "prefs set levels 4\n");
+  const fs::path read = scenario("read.scn", "expect prefs levels 4\n");
+  EXPECT_EQ(run({"--scenario", write.string(), "--data-dir", dir.string()}).status, 0);
+  const Outcome r = run({"--scenario", read.string(), "--data-dir", dir.string()});
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+}
+
+}  // namespace
+}  // namespace fareway
