@@ -1,0 +1,139 @@
+#include "content/gameplay/gameplay_sounds.hpp"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/media/asset_library.hpp"
+#include "engine/media/audio_clip.hpp"
+
+namespace fareway {
+
+namespace {
+
+constexpr int kRate = fw::AudioClip::kDefaultRate;
+
+// Tones laid one after another or over each other on a timeline.
+class Score {
+ public:
+  explicit Score(double seconds) : samples_(static_cast<std::size_t>(seconds * kRate), 0.0f) {}
+  Score& add(double at, const fw::SynthRecipe& recipe) {
+    auto note = fw::AudioClip::synthesise("note", recipe, kRate);
+    const auto start = static_cast<std::size_t>(at * kRate);
+    for (std::size_t i = 0; i < note->samples().size() && start + i < samples_.size(); ++i) {
+      samples_[start + i] += note->samples()[i];
+    }
+    return *this;
+  }
+  std::unique_ptr<fw::AudioClip> clip(const std::string& name) {
+    for (float& s : samples_) s = s > 1.0f ? 1.0f : (s < -1.0f ? -1.0f : s);
+    return std::make_unique<fw::AudioClip>(name, std::move(samples_), kRate);
+  }
+
+ private:
+  std::vector<float> samples_;
+};
+
+fw::SynthRecipe tone(fw::Waveform wave, float from, float to, double seconds, float gain, float release = 0.05f) {
+  fw::SynthRecipe r;
+  r.wave = wave;
+  r.startHz = from;
+  r.endHz = to;
+  r.seconds = seconds;
+  r.gain = gain;
+  r.release = release;
+  return r;
+}
+
+std::unique_ptr<fw::AudioClip> music() {
+  // Sixteen bars of a bright shuffle: bass on the beat, a chord stab off it.
+  constexpr double kBeat = 0.375;
+  const float bass[8] = {98.0f, 98.0f, 130.8f, 130.8f, 110.0f, 110.0f, 146.8f, 123.5f};
+  const float chord[8] = {392.0f, 392.0f, 523.3f, 523.3f, 440.0f, 440.0f, 587.3f, 493.9f};
+  Score s(kBeat * 64);
+  for (int beat = 0; beat < 64; ++beat) {
+    const int bar = (beat / 4) % 8;
+    s.add(beat * kBeat, tone(fw::Waveform::Triangle, bass[bar], bass[bar], kBeat * 0.9, 0.30f, 0.1f));
+    if (beat % 2 == 1) {
+      auto stab = tone(fw::Waveform::Square, chord[bar], chord[bar], kBeat * 0.4, 0.07f, 0.08f);
+      stab.extraHz = {chord[bar] * 1.26f, chord[bar] * 1.5f};
+      s.add(beat * kBeat, stab);
+    }
+  }
+  return s.clip("GameMusic");
+}
+
+std::unique_ptr<fw::AudioClip> chime(const std::string& name, std::vector<float> notes) {
+  Score s(0.45 * static_cast<double>(notes.size()) + 0.8);
+  for (std::size_t i = 0; i < notes.size(); ++i) {
+    auto bell = tone(fw::Waveform::Sine, notes[i], notes[i], 1.1, 0.45f, 0.9f);
+    bell.extraHz = {notes[i] * 2.0f};
+    s.add(0.45 * static_cast<double>(i), bell);
+  }
+  return s.clip(name);
+}
+
+std::unique_ptr<fw::AudioClip> engineVoice() {
+  Score s(2.4);
+  for (int i = 0; i < 5; ++i) s.add(0.14 * i, tone(fw::Waveform::Sawtooth, 60.0f, 45.0f, 0.12, 0.35f, 0.04f));
+  s.add(0.75, tone(fw::Waveform::Sawtooth, 40.0f, 95.0f, 0.5, 0.45f, 0.1f));
+  s.add(1.25, tone(fw::Waveform::Sawtooth, 95.0f, 55.0f, 1.1, 0.35f, 0.4f));
+  return s.clip("EngineVoice");
+}
+
+std::unique_ptr<fw::AudioClip> door() {
+  Score s(1.0);
+  auto hiss = tone(fw::Waveform::Noise, 0, 0, 0.5, 0.30f, 0.3f);
+  hiss.seed = 7;
+  s.add(0.0, hiss);
+  s.add(0.35, tone(fw::Waveform::Triangle, 180.0f, 120.0f, 0.45, 0.35f, 0.2f));
+  return s.clip("DoorOpen");
+}
+
+}  // namespace
+
+GameplaySounds gameplaySounds(fw::AssetLibrary& lib) {
+  auto clip = [&lib](const std::string& name, const std::function<std::unique_ptr<fw::AudioClip>()>& make) {
+    return &lib.findOrAdd<fw::AudioClip>(name, make);
+  };
+  GameplaySounds s;
+  s.music = clip("GameMusic", music);
+  s.click = clip("GameClick", [] {
+    return fw::AudioClip::synthesise("GameClick", tone(fw::Waveform::Square, 1200.0f, 800.0f, 0.05, 0.3f, 0.03f));
+  });
+  s.door = clip("DoorOpen", door);
+  s.horn = clip("BusHorn", [] {
+    auto r = tone(fw::Waveform::Square, 311.0f, 311.0f, 0.8, 0.35f, 0.1f);
+    r.extraHz = {370.0f};
+    return fw::AudioClip::synthesise("BusHorn", r);
+  });
+  s.engineVoice = clip("EngineVoice", engineVoice);
+  s.arrivedChime = clip("BusArrivedChime", [] { return chime("BusArrivedChime", {523.3f, 659.3f, 784.0f}); });
+  s.servicesChime = clip("ServicesChime", [] { return chime("ServicesChime", {784.0f, 659.3f, 523.3f, 659.3f}); });
+  s.coinCount = clip("CoinCount", [] {
+    return Score(0.3)
+        .add(0.0, tone(fw::Waveform::Square, 988.0f, 988.0f, 0.08, 0.25f, 0.02f))
+        .add(0.08, tone(fw::Waveform::Square, 1319.0f, 1319.0f, 0.18, 0.25f, 0.1f))
+        .clip("CoinCount");
+  });
+  s.trafficNoise = clip("TrafficNoise", [] {
+    auto beep = tone(fw::Waveform::Square, 420.0f, 420.0f, 0.18, 0.3f, 0.03f);
+    beep.extraHz = {525.0f};
+    return Score(0.5).add(0.0, beep).add(0.25, beep).clip("TrafficNoise");
+  });
+  s.thunder = clip("Thunder", [] {
+    auto r = tone(fw::Waveform::Noise, 0, 0, 2.2, 0.6f, 1.6f);
+    r.attack = 0.02f;
+    r.seed = 3;
+    return fw::AudioClip::synthesise("Thunder", r);
+  });
+  s.wind = clip("Wind", [] {
+    auto r = tone(fw::Waveform::Noise, 0, 0, 3.0, 0.25f, 1.0f);
+    r.attack = 0.8f;
+    r.seed = 5;
+    return fw::AudioClip::synthesise("Wind", r);
+  });
+  return s;
+}
+
+}  // namespace fareway

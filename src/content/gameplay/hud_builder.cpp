@@ -1,0 +1,165 @@
+// The heads-up display on the vehicle package's canvas: the driving
+// controls, the dashboard, the level read-outs and the buttons of the drive.
+
+#include "content/gameplay/engine_key.hpp"
+#include "content/gameplay/gameplay_build.hpp"
+#include "content/gameplay/hud_ui.hpp"
+#include "engine/media/audio_source.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
+#include "game/level/game_play.hpp"
+#include "game/level/level_seletion.hpp"
+#include "game/transport/player_collision_control.hpp"
+#include "vehicle/dashboard_display.hpp"
+#include "vehicle/mobile_buttons.hpp"
+
+namespace fareway {
+
+namespace {
+
+using hud_ui::Place;
+namespace colors = hud_ui::colors;
+
+constexpr float kWheelTurn = 135.0f;  // degrees the wheel's turn buttons set
+
+// A held control: each press also lets go of what works against it.
+fw::Button& pedal(fw::GameObject& parent, const std::string& name, const Place& place, const std::string& caption,
+                  fw::MobileButtons& buttons, const std::string& down, const std::string& release,
+                  const fw::Color& color) {
+  fw::Button& b = hud_ui::button(parent, name, place, caption, buttons, down, std::nullopt, color);
+  b.onClick.add(buttons, release);
+  return b;
+}
+
+void buildDrivingControls(GameplayBuild& b, fw::GameObject& hud, fw::MobileButtons& buttons) {
+  fw::GameObject& controls = hud_ui::box(hud, "ControlBtns", {{0.5f, 1.0f}, {1920.0f, 420.0f}, {0.0f, 0.0f}});
+  controls.setActive(false);
+  b.gameplay->ControlBtns = &controls;
+  buttons.controls = &controls;
+
+  pedal(controls, "Gas", {{1.0f, 1.0f}, {170.0f, 260.0f}, {-60.0f, -50.0f}}, "GAS", buttons, "gasDown", "brakeUp",
+        colors::kGo);
+  pedal(controls, "Brake", {{1.0f, 1.0f}, {170.0f, 200.0f}, {-260.0f, -50.0f}}, "BRAKE", buttons, "brakeDown",
+        "gasUp", colors::kStop);
+
+  fw::GameObject& arrows = hud_ui::box(controls, "Arrows", {{0.0f, 1.0f}, {560.0f, 220.0f}, {60.0f, -50.0f}});
+  pedal(arrows, "Left", {{0.0f, 0.5f}, {200.0f, 200.0f}, {0.0f, 0.0f}}, "<", buttons, "leftDown", "rightUp",
+        colors::kQuiet);
+  fw::Button& straight = hud_ui::button(arrows, "Straight", {{0.5f, 0.5f}, {120.0f, 120.0f}, {0.0f, 0.0f}}, "|",
+                                        buttons, "leftUp", std::nullopt, colors::kQuiet);
+  straight.onClick.add(buttons, "rightUp");
+  pedal(arrows, "Right", {{1.0f, 0.5f}, {200.0f, 200.0f}, {0.0f, 0.0f}}, ">", buttons, "rightDown", "leftUp",
+        colors::kQuiet);
+  buttons.arrowControls = &arrows;
+
+  // The steering wheel, with its background shown while it is the chosen control.
+  fw::GameObject& steeringBg = hud_ui::box(controls, "SteeringBG", {{0.0f, 1.0f}, {420.0f, 420.0f}, {40.0f, -10.0f}});
+  steeringBg.addComponent<fw::Image>(fw::Color{0.0f, 0.0f, 0.0f, 0.35f}).raycastTarget = false;
+  b.gameplay->SteeringBG = &steeringBg;
+  fw::GameObject& wheel = hud_ui::box(controls, "SteeringWheel", {{0.0f, 1.0f}, {380.0f, 380.0f}, {60.0f, -30.0f}});
+  hud_ui::image(wheel, "Rim", {{0.5f, 0.5f}, {340.0f, 340.0f}, {0.0f, 0.0f}}, {0.15f, 0.15f, 0.17f, 0.9f}).raycastTarget =
+      false;
+  fw::Button& turnLeft = hud_ui::button(wheel, "TurnLeft", {{0.0f, 0.5f}, {150.0f, 150.0f}, {0.0f, 0.0f}}, "(",
+                                        buttons, "wheelGrab", std::nullopt, colors::kQuiet);
+  turnLeft.onClick.add(hud, "MobileButtons", "wheelDrag", -kWheelTurn);
+  fw::Button& turnRight = hud_ui::button(wheel, "TurnRight", {{1.0f, 0.5f}, {150.0f, 150.0f}, {0.0f, 0.0f}}, ")",
+                                         buttons, "wheelGrab", std::nullopt, colors::kQuiet);
+  turnRight.onClick.add(hud, "MobileButtons", "wheelDrag", kWheelTurn);
+  hud_ui::button(wheel, "Centre", {{0.5f, 0.5f}, {120.0f, 120.0f}, {0.0f, 0.0f}}, "o", buttons, "wheelRelease",
+                 std::nullopt, colors::kQuiet);
+  buttons.steeringWheelControls = &wheel;
+}
+
+void buildReadouts(GameplayBuild& b, fw::GameObject& hud, fw::DashboardDisplay& dashboard) {
+  fw::GameObject& dash = hud_ui::box(hud, "Dashboard", {{0.5f, 1.0f}, {420.0f, 150.0f}, {0.0f, -30.0f}});
+  dash.addComponent<fw::Image>(colors::kCard);
+  dash.setActive(false);
+  dashboard.panel = &dash;
+  dashboard.speedLabel = &hud_ui::label(dash, "Speed", {{0.3f, 0.5f}, {220.0f, 110.0f}, {0.0f, 0.0f}}, "0", 84.0f);
+  hud_ui::label(dash, "Unit", {{0.3f, 1.0f}, {200.0f, 30.0f}, {0.0f, -10.0f}}, "km/h", 24.0f);
+  fw::GameObject& gear = hud_ui::box(dash, "Gear", {{0.8f, 0.5f}, {120.0f, 110.0f}, {0.0f, 0.0f}});
+  dashboard.gearLabel = &gear.addComponent<fw::Text>("N");
+  dashboard.gearLabel->fontSize = 72.0f;
+  dashboard.gearLabel->color = colors::kCoin;
+  b.selection->gear = &gear;
+
+  fw::GameObject& bar = hud_ui::box(hud, "TopBar", {{0.5f, 0.0f}, {900.0f, 90.0f}, {0.0f, 20.0f}});
+  bar.addComponent<fw::Image>(colors::kPanel).raycastTarget = false;
+  fw::GameObject& time = hud_ui::box(bar, "LevelTime", {{0.2f, 0.5f}, {260.0f, 80.0f}, {0.0f, 0.0f}});
+  hud_ui::label(time, "Caption", {{0.0f, 0.5f}, {90.0f, 60.0f}, {0.0f, 0.0f}}, "TIME", 26.0f, colors::kCoin);
+  hud_ui::label(time, "Value", {{1.0f, 0.5f}, {160.0f, 70.0f}, {0.0f, 0.0f}}, "00:00", 48.0f);
+  b.selection->levelTime = &time;
+  fw::GameObject& number = hud_ui::box(bar, "LevelNo", {{0.55f, 0.5f}, {220.0f, 80.0f}, {0.0f, 0.0f}});
+  hud_ui::label(number, "Caption", {{0.0f, 0.5f}, {100.0f, 60.0f}, {0.0f, 0.0f}}, "LEVEL", 26.0f, colors::kCoin);
+  hud_ui::label(number, "Value", {{1.0f, 0.5f}, {110.0f, 70.0f}, {0.0f, 0.0f}}, " 1", 48.0f);
+  b.selection->levelNo = &number;
+  hud_ui::label(bar, "Hits", {{0.85f, 0.5f}, {180.0f, 70.0f}, {0.0f, 0.0f}}, " 3", 40.0f, colors::kStop);
+  fw::GameObject& endless = hud_ui::box(bar, "EndlessCoin", {{0.5f, 0.5f}, {300.0f, 80.0f}, {0.0f, 0.0f}});
+  hud_ui::label(endless, "Caption", {{0.0f, 0.5f}, {110.0f, 60.0f}, {0.0f, 0.0f}}, "COINS", 26.0f, colors::kCoin);
+  b.selection->endlessCoinCounter =
+      &hud_ui::label(endless, "Value", {{1.0f, 0.5f}, {180.0f, 70.0f}, {0.0f, 0.0f}}, "  0", 44.0f);
+  endless.setActive(false);
+  b.selection->endlessCoin = &endless;
+}
+
+}  // namespace
+
+void buildHud(GameplayBuild& b) {
+  fw::GameObject& hud = b.scene->createRoot("TarvoCanvas");
+  hud.addComponent<fw::Canvas>().sortOrder = 1;
+  b.hud = &hud;
+  GamePlay& gameplay = hud.addComponent<GamePlay>();
+  b.gameplay = &gameplay;
+  gameplay.TarvoCanvas = &hud;
+  gameplay.TarvoCamera = b.chaseCamera->find("TarvoCamera");
+  // The driving controls and the dashboard come on with the engine button.
+  auto& buttons = hud.addComponent<fw::MobileButtons>();
+  buttons.car = b.bus->getComponent<fw::CarController>();
+  buttons.setEnabled(false);
+  auto& dashboard = hud.addComponent<fw::DashboardDisplay>();
+  dashboard.car = b.bus->getComponent<fw::CarController>();
+  dashboard.setEnabled(false);
+
+  buildDrivingControls(b, hud, buttons);
+  buildReadouts(b, hud, dashboard);
+
+  gameplay.DoorButton = &hud_ui::button(hud, "DoorButton", {{1.0f, 0.5f}, {260.0f, 140.0f}, {-60.0f, 0.0f}},
+                                        "OPEN DOOR", gameplay, "DoorOpen", std::nullopt, colors::kGo)
+                             .gameObject();
+  gameplay.DoorButton->setActive(false);
+
+  fw::Button& engine = hud_ui::button(hud, "EngineBtn", {{0.5f, 0.6f}, {360.0f, 150.0f}, {0.0f, 0.0f}},
+                                      "START ENGINE", gameplay, "EngineStartCalling", std::nullopt, colors::kButton);
+  engine.onClick.add(gameplay, "EngineSound");
+  engine.onClick.add(gameplay, "KinematicOff");
+  auto& key = engine.gameObject().addComponent<EngineKey>();
+  key.bus = b.bus;
+  engine.onClick.add(key, "TurnOn");
+  engine.gameObject().setActive(false);
+  gameplay.EngineBtn = &engine.gameObject();
+  gameplay.EngineButton = &engine.gameObject();
+
+  hud_ui::button(hud, "PauseButton", {{1.0f, 0.0f}, {110.0f, 110.0f}, {-30.0f, 20.0f}}, "II", gameplay, "Pause",
+                 std::nullopt, colors::kQuiet);
+  hud_ui::button(hud, "HornButton", {{1.0f, 1.0f}, {150.0f, 110.0f}, {-460.0f, -60.0f}}, "HORN", gameplay,
+                 "HornPlay", std::nullopt, colors::kQuiet);
+  hud_ui::button(hud, "ControlSwitch", {{0.0f, 0.0f}, {200.0f, 90.0f}, {30.0f, 20.0f}}, "CONTROLS", gameplay,
+                 "ChangeControl", std::nullopt, colors::kQuiet);
+
+  // The scene's sounds that the controller plays.
+  fw::GameObject& s = *b.sounds_;
+  gameplay.Music = &build::sound(s, "Music", b.sounds.music, true);
+  gameplay.Music->playOnAwake = true;
+  gameplay.CoinCount = &build::sound(s, "CoinCount", b.sounds.coinCount);
+  gameplay.DoorbtnSound = &build::sound(s, "DoorbtnSound", b.sounds.click);
+  gameplay.DoorMusic = &build::sound(s, "DoorMusic", b.sounds.door);
+  gameplay.StartEngineMessage = &build::sound(s, "StartEngineMessage", b.sounds.engineVoice);
+  gameplay.horn = &build::sound(s, "Horn", b.sounds.horn);
+  b.handler->BusArrivedMessage = &build::sound(s, "BusArrivedMessage", b.sounds.arrivedChime);
+  b.handler->AskingServicesMessage = &build::sound(s, "AskingServicesMessage", b.sounds.servicesChime);
+  b.handler->noiseSound = &build::sound(s, "noiseSound", b.sounds.trafficNoise);
+}
+
+}  // namespace fareway

@@ -1,0 +1,58 @@
+#include "content/gameplay/hud_ui.hpp"
+
+#include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/rect_layout.hpp"
+#include "engine/ui/text.hpp"
+
+namespace fareway::hud_ui {
+
+namespace {
+constexpr float kCaptionShare = 0.4f;  // caption height as a share of the button's height
+}
+
+fw::GameObject& panel(fw::GameObject& parent, std::string name, const fw::Color& background, bool active) {
+  fw::GameObject& o = parent.createChild(std::move(name));
+  o.addComponent<fw::RectLayout>().stretch();
+  o.addComponent<fw::Image>(background);
+  o.setActive(active);
+  return o;
+}
+
+fw::GameObject& box(fw::GameObject& parent, std::string name, const Place& place) {
+  fw::GameObject& o = parent.createChild(std::move(name));
+  o.addComponent<fw::RectLayout>().box(place.anchor, place.size, place.offset);
+  return o;
+}
+
+fw::Image& image(fw::GameObject& parent, std::string name, const Place& place, const fw::Color& color) {
+  return box(parent, std::move(name), place).addComponent<fw::Image>(color);
+}
+
+fw::Text& label(fw::GameObject& parent, std::string name, const Place& place, std::string text, float fontSize,
+                const fw::Color& color) {
+  fw::Text& t = box(parent, std::move(name), place).addComponent<fw::Text>(std::move(text));
+  t.fontSize = fontSize;
+  t.color = color;
+  return t;
+}
+
+fw::Button& button(fw::GameObject& parent, std::string name, const Place& place, std::string caption,
+                   fw::Component& target, std::string operation, std::optional<std::string> argument,
+                   const fw::Color& color) {
+  fw::GameObject& o = box(parent, std::move(name), place);
+  o.addComponent<fw::Image>(color);
+  fw::Button& b = o.addComponent<fw::Button>();
+  if (argument) {
+    b.onClick.add(target, std::move(operation), std::move(*argument));
+  } else {
+    b.onClick.add(target, std::move(operation));
+  }
+  if (!caption.empty()) {
+    fw::Text& t = o.createChild("Caption").addComponent<fw::Text>(std::move(caption));
+    t.fontSize = place.size.y * kCaptionShare;
+  }
+  return b;
+}
+
+}  // namespace fareway::hud_ui

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/math.hpp"
+
+namespace fw {
+class Button;
+class Component;
+class Image;
+class Text;
+}  // namespace fw
+
+// Builders for the gameplay scene's screen-space layout, in reference pixels
+// of the 1920 x 1080 canvas, x right and y down; an anchor is a fraction of
+// the parent's rect ((0, 0) top left, (1, 1) bottom right).
+namespace fareway::hud_ui {
+
+namespace colors {
+inline constexpr fw::Color kPanel{0.04f, 0.07f, 0.12f, 0.88f};
+inline constexpr fw::Color kCard{0.10f, 0.15f, 0.24f, 0.96f};
+inline constexpr fw::Color kButton{0.96f, 0.62f, 0.10f, 1.0f};
+inline constexpr fw::Color kQuiet{0.22f, 0.32f, 0.48f, 0.9f};
+inline constexpr fw::Color kGo{0.20f, 0.66f, 0.32f, 1.0f};
+inline constexpr fw::Color kStop{0.80f, 0.22f, 0.20f, 1.0f};
+inline constexpr fw::Color kText{1.0f, 1.0f, 1.0f, 1.0f};
+inline constexpr fw::Color kCoin{1.0f, 0.82f, 0.20f, 1.0f};
+}  // namespace colors
+
+struct Place {
+  fw::Vec2 anchor{0.5f};
+  fw::Vec2 size{100.0f};
+  fw::Vec2 offset{0.0f};
+};
+
+// A child filling its parent with a background colour.
+fw::GameObject& panel(fw::GameObject& parent, std::string name, const fw::Color& background, bool active);
+fw::GameObject& box(fw::GameObject& parent, std::string name, const Place& place);
+fw::Image& image(fw::GameObject& parent, std::string name, const Place& place, const fw::Color& color);
+fw::Text& label(fw::GameObject& parent, std::string name, const Place& place, std::string text, float fontSize,
+                const fw::Color& color = colors::kText);
+// A button with a caption; its press calls operation on target (with the argument when one is given).
+fw::Button& button(fw::GameObject& parent, std::string name, const Place& place, std::string caption,
+                   fw::Component& target, std::string operation, std::optional<std::string> argument = std::nullopt,
+                   const fw::Color& color = colors::kButton);
+
+}  // namespace fareway::hud_ui

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string_view>
+
+namespace fw {
+class PreferenceStore;
+}
+
+// The stored progress: every preference key the game uses, and the unlock rule.
+namespace fareway {
+
+namespace keys {
+inline constexpr std::string_view coins = "coins";
+inline constexpr std::string_view levels = "levels";    // outdoor levels unlocked
+inline constexpr std::string_view levels1 = "levels1";  // indoor levels unlocked
+inline constexpr std::string_view endlessCoin = "endlessCoin";
+inline constexpr std::string_view control = "control";  // 1 steering wheel, 0 arrows
+inline constexpr std::string_view truck1 = "Truck1";    // bus 2 bought
+inline constexpr std::string_view truck2 = "Truck2";    // bus 3 bought
+inline constexpr std::string_view truck3 = "Truck3";    // bus 4 bought
+inline constexpr std::string_view selectedTruck = "SelectedTruck";
+inline constexpr std::string_view adsRemoved = "AdsRemoved";
+}  // namespace keys
+
+class Progress {
+ public:
+  // Coins a completed level pays.
+  static constexpr int kLevelReward = 1500;
+
+  // The unlock key of a level mode: "levels" for 1, "levels1" for 2, none otherwise.
+  static std::string_view unlockKey(int mode);
+  // After level N of a mode is completed: the key rises to N + 1 while it is
+  // below that and at most 9; it never falls.
+  static void applyUnlockRule(fw::PreferenceStore& store, int mode, int levelNo);
+};
+
+}  // namespace fareway

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "content/game_setup.hpp"
+#include "content/level_route.hpp"
+#include "engine/core/runtime.hpp"
+#include "engine/media/animator.hpp"
+#include "engine/media/camera.hpp"
+#include "engine/physics/box_collider.hpp"
+#include "engine/physics/collider.hpp"
+#include "game/level/game_play.hpp"
+#include "game/level/level_seletion.hpp"
+#include "game/level/objective.hpp"
+#include "game/level/truck_load.hpp"
+#include "game/menu/main_menu_controller_orvanta_qx_ridemark.hpp"
+#include "game/transport/passenger_drop.hpp"
+#include "game/transport/passenger_pick.hpp"
+#include "game/transport/player_collision_control.hpp"
+
+namespace fareway {
+namespace {
+
+using Selection = MainMenuControllerOrvantaQX_Ridemark;
+
+// The gameplay scene as the game builds it, loaded for outdoor level 4 with bus 3.
+class GameplaySceneTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    installGame(runtime);
+    Selection::mode = 1;
+    Selection::levelNo = 4;
+    Selection::carNumber = 3;
+    ASSERT_TRUE(runtime.loadScene("GamePlay"));
+    for (int i = 0; i < 30; ++i) runtime.frame(1.0 / 60.0);  // past the level set-up's 0.3 s
+    handler = PlayerCollisionControl::Instance.get();
+    selection = LevelSeletion::Instance.get();
+    ASSERT_NE(handler, nullptr);
+    ASSERT_NE(selection, nullptr);
+  }
+
+  static bool hasState(fw::GameObject* o, const char* state) {
+    auto* a = o != nullptr ? o->getComponent<fw::Animator>() : nullptr;
+    return a != nullptr && a->controller && a->controller->state(state) != nullptr;
+  }
+
+  fw::Runtime runtime;
+  PlayerCollisionControl* handler = nullptr;
+  LevelSeletion* selection = nullptr;
+};
+
+TEST_F(GameplaySceneTest, EveryLevelHasItsGroupStandingPassengersAndDropStop) {
+  ASSERT_EQ(handler->PassengerPickUp.size(), 20u);
+  ASSERT_EQ(handler->DummyPickUpPassenger.size(), 20u);
+  ASSERT_EQ(handler->DropPoint.size(), 20u);
+  for (std::size_t k = 0; k < 20; ++k) {
+    SCOPED_TRACE("entry " + std::to_string(k));
+    fw::GameObject* group = handler->PassengerPickUp[k].get();
+    ASSERT_NE(group, nullptr);
+    EXPECT_FALSE(group->activeSelf());
+    ASSERT_GE(group->childCount(), 4u);
+    for (std::size_t w = 0; w < 4; ++w) {
+      fw::GameObject* walker = group->child(w);
+      auto* pick = walker->getComponent<PassengerPick>();
+      auto* drop = walker->getComponent<PassengerDrop>();
+      ASSERT_NE(pick, nullptr);
+      ASSERT_NE(drop, nullptr);
+      EXPECT_TRUE(pick->enabled());
+      EXPECT_FALSE(drop->enabled());
+      EXPECT_TRUE(hasState(walker, "Walk") && hasState(walker, "Sit") && hasState(walker, "Idle"));
+      for (PassengerWalker* script : {static_cast<PassengerWalker*>(pick), static_cast<PassengerWalker*>(drop)}) {
+        ASSERT_FALSE(script->points.empty());
+        for (const auto& p : script->points) EXPECT_TRUE(p);
+        ASSERT_TRUE(script->Passenger_Point);
+        // The end of the walk must not pass its own test again once the walker is placed.
+        EXPECT_GT(glm::distance(script->Passenger_Point->transform().position(),
+                                script->points.back()->transform().position()),
+                  PassengerWalker::kReachDistance);
+      }
+    }
+    ASSERT_TRUE(handler->DummyPickUpPassenger[k]);
+    fw::GameObject* drop = handler->DropPoint[k].get();
+    ASSERT_NE(drop, nullptr);
+    EXPECT_TRUE(drop->compareTag("Drop"));
+    EXPECT_FALSE(drop->activeSelf());
+    EXPECT_GE(drop->childCount(), 1u);
+  }
+}
+
+TEST_F(GameplaySceneTest, LevelsStopsAndZonesKeepWhatTheScriptsNeed) {
+  ASSERT_EQ(selection->levels.size(), 10u);
+  ASSERT_EQ(selection->levelsTwo.size(), 10u);
+  ASSERT_EQ(selection->PlayerPos.size(), 10u);
+  ASSERT_EQ(selection->PlayerPosTwo.size(), 10u);
+  std::set<std::string> tags;
+  for (const auto* list : {&selection->levels, &selection->levelsTwo}) {
+    for (const auto& level : *list) {
+      ASSERT_TRUE(level);
+      const auto* route = level->getComponent<LevelRoute>();
+      ASSERT_NE(route, nullptr);
+      EXPECT_GE(route->toPickup.size(), 2u);
+      EXPECT_GE(route->toDrop.size(), 2u);
+      std::vector<fw::Collider*> volumes;
+      level->collectComponentsInChildren(volumes, true);
+      for (fw::Collider* c : volumes) {
+        fw::GameObject& o = c->gameObject();
+        if (!c->isTrigger()) continue;
+        tags.insert(o.tag());
+        if (o.compareTag("Pickup") || o.compareTag("Drop")) EXPECT_GE(o.childCount(), 1u) << o.name();
+        if (o.compareTag("Effect") || o.compareTag("Effect1")) EXPECT_GE(o.childCount(), 2u) << o.name();
+      }
+    }
+  }
+  for (const char* tag : {"Pickup", "Drop", "Heart", "CheckPoint", "hurdle", "Effect", "Effect1", "TrafficCar"}) {
+    EXPECT_TRUE(tags.count(tag)) << tag;
+  }
+}
+
+TEST_F(GameplaySceneTest, TheBusCamerasAndControlsAreWired) {
+  fw::GameObject* bus = handler->Player.get();
+  ASSERT_NE(bus, nullptr);
+  std::vector<fw::Collider*> colliders;
+  bus->collectComponentsInChildren(colliders, true);
+  ASSERT_FALSE(colliders.empty());
+  for (fw::Collider* c : colliders) EXPECT_TRUE(c->gameObject().compareTag("Player"));
+  EXPECT_TRUE(hasState(handler->DoorBus1.get(), "Open"));
+  EXPECT_TRUE(hasState(handler->DoorBus2.get(), "Open"));
+  EXPECT_EQ(handler->Body.size(), 2u);
+  EXPECT_EQ(handler->Buses_Textures.size(), 4u);
+  EXPECT_TRUE(handler->CoinParticles);
+  EXPECT_TRUE(handler->explosionCheckPoint);
+
+  TruckLoad* load = TruckLoad::Instance.get();
+  ASSERT_NE(load, nullptr);
+  ASSERT_TRUE(load->Cam);
+  ASSERT_GE(load->Cam->childCount(), 1u);
+  ASSERT_GE(load->Cam->child(0)->childCount(), 1u);
+  EXPECT_NE(load->Cam->child(0)->child(0)->getComponent<fw::Camera>(), nullptr);
+
+  GamePlay* game = GamePlay::Instance.get();
+  ASSERT_NE(game, nullptr);
+  EXPECT_TRUE(hasState(game->BlackImage.get(), "BlackScreen"));
+  for (const auto* label : {&game->LevelUpEarnig, &game->LevelUpTimer, &game->LevelUpNetEarning, &game->LevelFEarnig,
+                            &game->LevelFTimer, &game->LevelFNetEarning}) {
+    EXPECT_TRUE(*label);
+  }
+  auto* objective = game->ObjectivePanel->getComponent<Objective>();
+  ASSERT_NE(objective, nullptr);
+  EXPECT_EQ(objective->Instructions.size(), 10u);
+}
+
+TEST_F(GameplaySceneTest, TheChosenLevelIsSetUp) {
+  // Outdoor level 4 with bus 3: only its level object, the bus at its start pose, body 1 in livery 3.
+  for (std::size_t i = 0; i < 10; ++i) EXPECT_EQ(selection->levels[i]->activeSelf(), i == 3) << i;
+  EXPECT_LT(glm::distance(handler->Player->transform().position(), selection->PlayerPos[3]->transform().position()), 0.05f);
+  EXPECT_TRUE(handler->BusBody1->activeSelf());
+  EXPECT_FALSE(handler->BusBody2->activeSelf());
+  EXPECT_EQ(handler->Body[0]->mainTexture(), handler->Buses_Textures[2].get());
+  EXPECT_TRUE(selection->rain->activeSelf());
+}
+
+// A bus in its lane lies inside a stop's volume across its whole width, so
+// that it is stopped whatever its place in the lane.
+TEST_F(GameplaySceneTest, StopVolumesCoverTheLane) {
+  for (const auto& level : selection->levels) {
+    fw::GameObject* pickup = level->find("Pickup");
+    ASSERT_NE(pickup, nullptr);
+    auto* box = pickup->getComponent<fw::BoxCollider>();
+    ASSERT_NE(box, nullptr);
+    fw::GameObject* align = pickup->child(0);
+    const fw::Vec3 lane = align->transform().position();
+    const fw::Vec3 right = align->transform().right();
+    for (float across : {-1.25f - 0.8f, 1.25f + 0.8f}) {
+      const fw::Vec3 side = lane + right * across + align->transform().forward() * 2.0f;
+      const fw::Vec3 local = side - box->center();
+      EXPECT_LE(std::fabs(local.x), box->size().x * 0.5f) << level->name();
+      EXPECT_LE(std::fabs(local.z), box->size().z * 0.5f) << level->name();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace fareway
