@@ -3,7 +3,6 @@
 #include <SDL2/SDL.h>
 
 #include <chrono>
-#include <cstdio>
 #include <ostream>
 #include <stdexcept>
 
@@ -33,12 +32,7 @@ WindowedRunner::WindowedRunner(fw::Runtime& runtime, WindowedOptions options, fw
                                std::ostream& err)
     : runtime_(runtime), options_(std::move(options)), audio_(audio), err_(err) {
   window_ = std::make_unique<fw::Window>(options_.window);
-  try {
-    renderer_ = std::make_unique<fw::Renderer>();
-  } catch (const std::exception&) {
-    window_.reset();
-    throw;
-  }
+  renderer_ = std::make_unique<fw::Renderer>();
   module_ = runtime_.module<fw::RenderModule>();
   if (module_ == nullptr) module_ = &runtime_.addModule<fw::RenderModule>(runtime_);
   module_->setRenderer(renderer_.get());

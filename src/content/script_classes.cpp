@@ -23,6 +23,21 @@
 #include "game/transport/passenger_drop.hpp"
 #include "game/transport/passenger_pick.hpp"
 #include "game/transport/player_collision_control.hpp"
+#include "game/level/light_set.hpp"
+#include "game/level/moving_textures.hpp"
+#include "game/level/timer_test.hpp"
+#include "game/transport/animation_control.hpp"
+#include "game/transport/car_tag.hpp"
+#include "game/transport/collision_detect.hpp"
+#include "game/transport/endless_traffic_move.hpp"
+#include "game/transport/object_rotation.hpp"
+#include "game/transport/particle_auto_destruction.hpp"
+#include "game/transport/player_fall.hpp"
+#include "game/transport/traffic_data.hpp"
+#include "game/transport/traffic_trigger.hpp"
+#include "game/endless/event_manager.hpp"
+#include "game/endless/level_layout_generator.hpp"
+#include "game/endless/trigger_exit.hpp"
 
 namespace fareway {
 
@@ -49,6 +64,21 @@ void registerScriptClasses(fw::ScriptRegistry& registry) {
   registry.add<RewardedCounter>("RewardedCounter");
   registry.add<LoadAds>("LoadAds");
   registry.add<AttPermissionRequest>("AttPermissionRequest");
+  registry.add<LightSet>("LightSet");
+  registry.add<MovingTextures>("MovingTextures");
+  registry.add<TimerTest>("TimerTest");
+  registry.add<CollisionDetect>("CollisionDetect");
+  registry.add<PlayerFall>("PlayerFall");
+  registry.add<TrafficTrigger>("TrafficTrigger");
+  registry.add<AnimationControl>("AnimationControl");
+  registry.add<EndlessTrafficMove>("EndlessTrafficMove");
+  registry.add<ObjectRotation>("ObjectRotation");
+  registry.add<ParticleAutoDestruction>("ParticleAutoDestruction");
+  registry.add<CarTag>("CarTag");
+  registry.add<TrafficData>("TrafficData");
+  registry.add<EventManager>("EventManager");
+  registry.add<LevelLayoutGenerator>("LevelLayoutGenerator");
+  registry.add<TriggerExit>("TriggerExit");
 }
 
 }  // namespace fareway

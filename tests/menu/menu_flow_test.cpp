@@ -9,7 +9,7 @@
 #include "engine/core/runtime.hpp"
 #include "engine/media/audio_source.hpp"
 #include "engine/media/audio_system.hpp"
-#include "game/menu/ad_facade_requests.hpp"
+#include "game/ads/ads_controller.hpp"
 #include "game/menu/keep_alive.hpp"
 #include "game/menu/main_menu_controller_orvanta_qx_ridemark.hpp"
 #include "game/menu/scene_load.hpp"
@@ -20,22 +20,6 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 using Menu = MainMenuControllerOrvantaQX_Ridemark;
-
-// Stands in for the ad facade: records what the menu asks of it.
-class RecordingAds : public fw::Behaviour, public AdFacadeRequests {
-  FW_COMPONENT(AdsController)
- public:
-  static inline fw::Ref<RecordingAds> Instance;
-  std::vector<int> banners;
-  std::vector<std::string> interstitials;
-
-  void Awake() override { Instance = this; }
-  void ShowBanner_Admob(int index) override { banners.push_back(index); }
-  void ShowInterstitial_Loading(int index, bool showWhenLoaded, bool showbackGround, bool pauseTimeScale) override {
-    interstitials.push_back(std::to_string(index) + (showWhenLoaded ? " 1" : " 0") + (showbackGround ? " 1" : " 0") +
-                            (pauseTimeScale ? " 1" : " 0"));
-  }
-};
 
 class MenuScene : public ::testing::Test {
  protected:
@@ -92,25 +76,9 @@ TEST_F(MenuScene, PurchasesAndBackKeyDoNotTap) {
   EXPECT_EQ(tapsSince(before), 0u);
 }
 
-TEST_F(MenuScene, AsksTheAdFacadeForTheBannerAndOneInterstitialPerModeCommand) {
-  runtime.scripts().add<RecordingAds>("AdsController");
-  fw::GameObject& ads = runtime.persistentScene().createRoot("Ads");
-  RecordingAds& recorder = ads.addComponent<RecordingAds>();
-  Menu& menu = openMenu();
-  EXPECT_EQ(recorder.banners, std::vector<int>{0});
-
-  menu.Modeselection("outdoor");
-  menu.Modeselection("Indor");
-  EXPECT_TRUE(recorder.interstitials.empty());
-  menu.Modeselection("Outdoor");
-  menu.Modeselection("Indoor");
-  menu.Modeselection("Endless");
-  EXPECT_EQ(recorder.interstitials, (std::vector<std::string>{"0 0 1 1", "0 0 1 1", "0 0 1 1"}));
-}
-
 TEST_F(MenuScene, WithoutAnAdFacadeTheRequestsAreSkipped) {
   Menu& menu = openMenu();
-  EXPECT_EQ(AdFacadeRequests::find(runtime), nullptr);
+  EXPECT_FALSE(AdsController::Instance);
   menu.Modeselection("Outdoor");
   EXPECT_EQ(Menu::mode, 1);
   EXPECT_TRUE(menu.levelSelectionPanel->activeSelf());

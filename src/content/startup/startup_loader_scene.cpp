@@ -21,7 +21,8 @@ fw::SceneRecipe startupLoaderScene() {
               title.color = {1.0f, 0.82f, 0.20f, 1.0f};
               splash.addComponent<StartupNotice>();
               splash.addComponent<splash_loading>();
-              // Objects that live for the whole run (the ad facade, analytics) go under this root.
+              // A root for anything else that should live for the whole run; the
+              // ad facade and the analytics objects keep themselves.
               scene.createRoot("KeptAcrossScenes").addComponent<KeepAlive>();
               addAdObjects(scene);
             }};

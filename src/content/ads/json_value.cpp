@@ -1,0 +1,282 @@
+#include "content/ads/json_value.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+namespace fareway {
+
+namespace {
+
+constexpr int kMaxDepth = 64;
+
+class Reader {
+ public:
+  explicit Reader(std::string_view text) : text_(text) {}
+
+  JsonValue document() {
+    skipSpace();
+    JsonValue value = readValue(0);
+    skipSpace();
+    if (pos_ < text_.size()) fail("unexpected text after the end of the value");
+    return value;
+  }
+
+ private:
+  [[noreturn]] void fail(const std::string& what) const { throw JsonSyntaxError(line_, column(), what); }
+  int column() const { return static_cast<int>(pos_ - lineStart_) + 1; }
+  bool atEnd() const { return pos_ >= text_.size(); }
+  char peek() const { return atEnd() ? '\0' : text_[pos_]; }
+
+  void advance() {
+    if (text_[pos_] == '\n') {
+      ++line_;
+      lineStart_ = pos_ + 1;
+    }
+    ++pos_;
+  }
+
+  void skipSpace() {
+    while (!atEnd() && (peek() == ' ' || peek() == '\t' || peek() == '\n' || peek() == '\r')) advance();
+  }
+
+  void expect(char c, const char* what) {
+    if (peek() != c) fail(std::string("expected ") + what);
+    advance();
+  }
+
+  JsonValue readValue(int depth) {
+    if (depth > kMaxDepth) fail("the values are nested too deeply");
+    JsonValue value;
+    value.line = line_;
+    value.column = column();
+    if (atEnd()) fail("expected a value, found the end of the file");
+    const char c = peek();
+    if (c == '{') {
+      readObject(value, depth);
+    } else if (c == '[') {
+      readArray(value, depth);
+    } else if (c == '"') {
+      value.type = JsonValue::Type::String;
+      value.text = readString();
+    } else if (c == '-' || (c >= '0' && c <= '9')) {
+      value.type = JsonValue::Type::Number;
+      value.number = readNumber();
+    } else if (readWord("true")) {
+      value.type = JsonValue::Type::Boolean;
+      value.boolean = true;
+    } else if (readWord("false")) {
+      value.type = JsonValue::Type::Boolean;
+    } else if (readWord("null")) {
+      value.type = JsonValue::Type::Null;
+    } else {
+      fail(std::string("unexpected character '") + c + "'; expected a value");
+    }
+    return value;
+  }
+
+  bool readWord(std::string_view word) {
+    if (text_.substr(pos_, word.size()) != word) return false;
+    for (std::size_t i = 0; i < word.size(); ++i) advance();
+    return true;
+  }
+
+  void readObject(JsonValue& value, int depth) {
+    value.type = JsonValue::Type::Object;
+    advance();
+    skipSpace();
+    if (peek() == '}') {
+      advance();
+      return;
+    }
+    for (;;) {
+      skipSpace();
+      const int keyLine = line_;
+      const int keyColumn = column();
+      if (peek() != '"') fail("expected a key in quotes");
+      std::string key = readString();
+      for (const auto& member : value.members) {
+        if (member.first == key) throw JsonSyntaxError(keyLine, keyColumn, "the key \"" + key + "\" appears twice");
+      }
+      skipSpace();
+      expect(':', "':' after the key");
+      skipSpace();
+      JsonValue member = readValue(depth + 1);
+      value.members.emplace_back(std::move(key), std::move(member));
+      skipSpace();
+      if (peek() == ',') {
+        advance();
+        continue;
+      }
+      expect('}', "',' or '}'");
+      return;
+    }
+  }
+
+  void readArray(JsonValue& value, int depth) {
+    value.type = JsonValue::Type::Array;
+    advance();
+    skipSpace();
+    if (peek() == ']') {
+      advance();
+      return;
+    }
+    for (;;) {
+      skipSpace();
+      value.items.push_back(readValue(depth + 1));
+      skipSpace();
+      if (peek() == ',') {
+        advance();
+        continue;
+      }
+      expect(']', "',' or ']'");
+      return;
+    }
+  }
+
+  unsigned readHex4() {
+    unsigned code = 0;
+    for (int i = 0; i < 4; ++i) {
+      const char c = peek();
+      unsigned digit = 0;
+      if (c >= '0' && c <= '9') {
+        digit = static_cast<unsigned>(c - '0');
+      } else if (c >= 'a' && c <= 'f') {
+        digit = static_cast<unsigned>(c - 'a' + 10);
+      } else if (c >= 'A' && c <= 'F') {
+        digit = static_cast<unsigned>(c - 'A' + 10);
+      } else {
+        fail("expected four hexadecimal digits after \\u");
+      }
+      code = code * 16 + digit;
+      advance();
+    }
+    return code;
+  }
+
+  static void appendUtf8(std::string& out, unsigned code) {
+    if (code < 0x80) {
+      out += static_cast<char>(code);
+    } else if (code < 0x800) {
+      out += static_cast<char>(0xC0 | (code >> 6));
+      out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+      out += static_cast<char>(0xE0 | (code >> 12));
+      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (code >> 18));
+      out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+  }
+
+  std::string readString() {
+    advance();  // the opening quote
+    std::string out;
+    for (;;) {
+      if (atEnd()) fail("the text in quotes is not closed");
+      const char c = peek();
+      if (c == '"') {
+        advance();
+        return out;
+      }
+      if (static_cast<unsigned char>(c) < 0x20) fail("a line break or control character inside a text in quotes");
+      if (c != '\\') {
+        out += c;
+        advance();
+        continue;
+      }
+      const int escapeColumn = column();
+      advance();
+      const char e = peek();
+      if (atEnd()) fail("the text in quotes is not closed");
+      advance();
+      switch (e) {
+        case '"': out += '"'; break;
+        case '\\': out += '\\'; break;
+        case '/': out += '/'; break;
+        case 'b': out += '\b'; break;
+        case 'f': out += '\f'; break;
+        case 'n': out += '\n'; break;
+        case 'r': out += '\r'; break;
+        case 't': out += '\t'; break;
+        case 'u': {
+          unsigned code = readHex4();
+          if (code >= 0xD800 && code <= 0xDBFF) {
+            if (!readWord("\\u")) fail("a lone surrogate in \\u escapes");
+            const unsigned low = readHex4();
+            if (low < 0xDC00 || low > 0xDFFF) fail("a lone surrogate in \\u escapes");
+            code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+          } else if (code >= 0xDC00 && code <= 0xDFFF) {
+            fail("a lone surrogate in \\u escapes");
+          }
+          appendUtf8(out, code);
+          break;
+        }
+        default:
+          throw JsonSyntaxError(line_, escapeColumn, std::string("unknown escape \\") + e);
+      }
+    }
+  }
+
+  double readNumber() {
+    const std::size_t start = pos_;
+    const auto digits = [this] {
+      std::size_t n = 0;
+      while (peek() >= '0' && peek() <= '9') {
+        advance();
+        ++n;
+      }
+      return n;
+    };
+    if (peek() == '-') advance();
+    if (peek() == '0') {
+      advance();
+      if (peek() >= '0' && peek() <= '9') fail("a number may not start with 0");
+    } else if (digits() == 0) {
+      fail("expected digits");
+    }
+    if (peek() == '.') {
+      advance();
+      if (digits() == 0) fail("expected digits after the decimal point");
+    }
+    if (peek() == 'e' || peek() == 'E') {
+      advance();
+      if (peek() == '+' || peek() == '-') advance();
+      if (digits() == 0) fail("expected digits in the exponent");
+    }
+    const std::string_view token = text_.substr(start, pos_ - start);
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value);
+    if (error == std::errc::result_out_of_range || !std::isfinite(value)) {
+      fail("the number " + std::string(token) + " is out of range");
+    }
+    if (error != std::errc() || end != token.data() + token.size()) fail("cannot read the number " + std::string(token));
+    return value;
+  }
+
+  std::string_view text_;
+  std::size_t pos_ = 0;
+  std::size_t lineStart_ = 0;
+  int line_ = 1;
+};
+
+}  // namespace
+
+std::string_view JsonValue::typeName(Type type) {
+  switch (type) {
+    case Type::Null: return "null";
+    case Type::Boolean: return "true or false";
+    case Type::Number: return "a number";
+    case Type::String: return "a text in quotes";
+    case Type::Array: return "a list [...]";
+    case Type::Object: return "an object {...}";
+  }
+  return "a value";
+}
+
+JsonValue parseJson(std::string_view text) { return Reader(text).document(); }
+
+}  // namespace fareway
