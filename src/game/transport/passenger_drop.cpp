@@ -1,0 +1,27 @@
+#include "game/transport/passenger_drop.hpp"
+
+#include "engine/core/reflection.hpp"
+#include "engine/core/runtime.hpp"
+#include "game/level/game_play.hpp"
+#include "game/menu/shown.hpp"
+#include "game/transport/player_collision_control.hpp"
+
+namespace fareway {
+
+void PassengerDrop::reflect(fw::Reflection& r) {
+  PassengerWalker::reflect(r);
+  r.operation("DisableCutScene", &PassengerDrop::DisableCutScene);
+}
+
+fw::Sequence PassengerDrop::DisableCutScene() {
+  if (PlayerCollisionControl* handler = PlayerCollisionControl::Instance.get()) {
+    setShown(handler->FinishParticles, true);
+  }
+  co_await fw::Wait(kFinishDelay);
+
+  runtime().time().setTimeScale(1.0);
+  if (GamePlay* controller = GamePlay::Instance.get()) controller->LevelComplete();
+  setEnabled(false);
+}
+
+}  // namespace fareway
