@@ -1,0 +1,17 @@
+#include "render/render_module.hpp"
+
+#include <chrono>
+
+namespace fw {
+
+void RenderModule::drawPhase() {
+  if (!drawing_ || renderer_ == nullptr) {
+    lastDrawSeconds_ = 0.0;
+    return;
+  }
+  const auto start = std::chrono::steady_clock::now();
+  renderer_->drawFrame(runtime_, width_, height_);
+  lastDrawSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace fw

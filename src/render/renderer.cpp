@@ -1,0 +1,95 @@
+#include "render/renderer.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/runtime.hpp"
+#include "engine/media/camera.hpp"
+#include "engine/media/render_world.hpp"
+#include "engine/ui/ui_module.hpp"
+
+namespace fw {
+
+namespace {
+
+constexpr std::uint64_t kSweepFrames = 300;  // frames between clean-ups of the GL copies
+
+glm::ivec4 viewportOf(const Camera& camera, int width, int height) {
+  const Vec4 v = glm::clamp(camera.viewport, Vec4(0.0f), Vec4(1.0f));
+  const auto w = static_cast<float>(width);
+  const auto h = static_cast<float>(height);
+  const int x0 = static_cast<int>(std::lround(v.x * w));
+  const int y0 = static_cast<int>(std::lround(v.y * h));
+  const int x1 = static_cast<int>(std::lround(std::min(v.x + v.z, 1.0f) * w));
+  const int y1 = static_cast<int>(std::lround(std::min(v.y + v.w, 1.0f) * h));
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace
+
+Renderer::Renderer(const std::string& fontPath) : glyphs_(fontPath), scene_(meshes_, textures_), ui_(textures_, glyphs_) {}
+
+Renderer::~Renderer() = default;
+
+std::string Renderer::describeContext() {
+  const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  return std::string("OpenGL ") + (version != nullptr ? version : "?") + " on " + (renderer != nullptr ? renderer : "?");
+}
+
+void Renderer::drawFrame(Runtime& runtime, int width, int height, const DrawOptions& options) {
+  stats_ = FrameStats{};
+  const std::uint64_t texturesBefore = textures_.uploads();
+  const std::uint64_t meshesBefore = meshes_.uploads();
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  glViewport(0, 0, width, height);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  // Where no camera draws, the screen is black.
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  if (auto* world = runtime.module<RenderWorld>()) {
+    const RenderSettings& settings = world->renderSettings();
+    for (const Camera* camera : world->camerasByDepth()) {
+      if (!camera->isActiveAndEnabled()) continue;
+      scene_.drawCamera(*camera, viewportOf(*camera, width, height), settings, world->lights(), world->renderers(),
+                        world->particleSystems(), stats_.scene);
+      ++stats_.cameras;
+    }
+  }
+
+  glViewport(0, 0, width, height);
+  const Vec2 screen(static_cast<float>(width), static_cast<float>(height));
+  std::vector<UiLayer> layers;
+  if (options.ui) {
+    if (auto* ui = runtime.module<UiModule>()) layers = ui->layers();
+  }
+  stats_.uiLayers = static_cast<int>(layers.size());
+  ui_.draw(layers, screen, options.overlay ? overlay_ : std::function<void(OverlayPainter&)>{});
+  stats_.uiDrawCalls = ui_.drawCalls();
+  stats_.textureUploads = textures_.uploads() - texturesBefore;
+  stats_.meshUploads = meshes_.uploads() - meshesBefore;
+
+  if (++frames_ % kSweepFrames == 0) {
+    textures_.sweep();
+    meshes_.sweep();
+  }
+}
+
+std::vector<Rgba8> Renderer::readPixels(int width, int height) const {
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  std::vector<Rgba8> bottomUp(static_cast<std::size_t>(width) * height);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+  std::vector<Rgba8> out(bottomUp.size());
+  for (int y = 0; y < height; ++y) {
+    std::copy_n(bottomUp.begin() + static_cast<std::ptrdiff_t>(height - 1 - y) * width, width,
+                out.begin() + static_cast<std::ptrdiff_t>(y) * width);
+  }
+  return out;
+}
+
+}  // namespace fw

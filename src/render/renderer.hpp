@@ -1,0 +1,70 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/media/texture.hpp"
+#include "render/glyph_cache.hpp"
+#include "render/mesh_cache.hpp"
+#include "render/overlay_painter.hpp"
+#include "render/scene_renderer.hpp"
+#include "render/texture_cache.hpp"
+#include "render/ui_renderer.hpp"
+
+namespace fw {
+
+class Runtime;
+
+// What one drawn frame held.
+struct FrameStats {
+  int cameras = 0;
+  SceneStats scene;
+  int uiLayers = 0;
+  std::size_t uiDrawCalls = 0;
+  std::uint64_t textureUploads = 0;  // textures sent to the GL this frame (new or changed)
+  std::uint64_t meshUploads = 0;
+};
+
+// What a frame draws; tests leave parts out to compare pictures.
+struct DrawOptions {
+  bool ui = true;
+  bool overlay = true;
+};
+
+// The OpenGL renderer of a runtime's scene: every enabled camera by depth,
+// then the UI canvases, then the overlay. Needs a current OpenGL 3.3 core
+// context for its whole life.
+class Renderer {
+ public:
+  // fontPath: the TrueType file of the UI text. Throws std::runtime_error
+  // when a shader does not build or the font cannot be opened.
+  explicit Renderer(const std::string& fontPath = FAREWAY_UI_FONT);
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+  ~Renderer();
+
+  // Draws into the current framebuffer of that size in pixels.
+  void drawFrame(Runtime& runtime, int width, int height, const DrawOptions& options = {});
+  // Called while drawing, after the UI: what goes over everything.
+  void setOverlay(std::function<void(OverlayPainter&)> overlay) { overlay_ = std::move(overlay); }
+
+  // The framebuffer's pixels, top row first (what a screenshot shows).
+  std::vector<Rgba8> readPixels(int width, int height) const;
+  const FrameStats& lastFrame() const { return stats_; }
+  // Text of the GL version and renderer, for the log.
+  static std::string describeContext();
+
+ private:
+  TextureCache textures_;
+  MeshCache meshes_;
+  GlyphCache glyphs_;
+  SceneRenderer scene_;
+  UiRenderer ui_;
+  std::function<void(OverlayPainter&)> overlay_;
+  FrameStats stats_;
+  std::uint64_t frames_ = 0;
+};
+
+}  // namespace fw

@@ -1,0 +1,381 @@
+#include <SDL2/SDL.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+#include "app/windowed_runner.hpp"
+#include "content/game_setup.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/graphic.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/rect_layout.hpp"
+#include "game/menu/main_menu_controller_orvanta_qx_ridemark.hpp"
+#include "render/png_file.hpp"
+#include "render_fixture.hpp"
+
+extern char** environ;
+
+namespace fareway {
+namespace {
+
+using fw::test::Picture;
+
+namespace fs = std::filesystem;
+
+// A fresh folder for one test's files, removed afterwards.
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "fareway-render-XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// The game as the application installs it, in a 1280 x 720 window on the test display.
+class WindowedGame : public ::testing::Test {
+ protected:
+  WindowedGame() {
+    fw::test::testDisplay();
+    installGame(runtime);
+  }
+  void open(WindowedOptions options = {}) {
+    runner = std::make_unique<WindowedRunner>(runtime, std::move(options), nullptr, err);
+    runner->setPacing(false);
+  }
+  Picture picture(bool withUi = true) {
+    const int w = runner->window().drawableWidth();
+    const int h = runner->window().drawableHeight();
+    runner->renderer().drawFrame(runtime, w, h, {withUi, true});
+    return {w, h, runner->renderer().readPixels(w, h)};
+  }
+  // Pushes an SDL event into the window's queue, as the desktop would.
+  void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+
+  fw::Runtime runtime;
+  std::ostringstream err;
+  std::unique_ptr<WindowedRunner> runner;
+};
+
+constexpr float kOpaqueEnough = 0.75f;  // alpha of an image that hides what lies under it
+
+// Whether something drawn after the element at (layer, index) lies over point:
+// another object's image, not one of the element's own children.
+bool coveredAt(const std::vector<fw::UiLayer>& layers, std::size_t layer, std::size_t index, const fw::Vec2& point) {
+  const fw::GameObject* self = layers[layer].elements[index].object;
+  for (std::size_t l = layer; l < layers.size(); ++l) {
+    for (std::size_t i = (l == layer ? index + 1 : 0); i < layers[l].elements.size(); ++i) {
+      const fw::UiElement& e = layers[l].elements[i];
+      if (!e.placement.rect.contains(point)) continue;
+      bool child = false;
+      for (const fw::GameObject* o = e.object; o != nullptr; o = o->parent()) child = child || o == self;
+      if (child) continue;
+      for (const fw::Graphic* g : e.object->getComponents<fw::Graphic>()) {
+        // A translucent shade (a briefing's dimmed background) leaves what is under it in sight.
+        if (g->isActiveAndEnabled() && g->color.a >= kOpaqueEnough && dynamic_cast<const fw::Image*>(g) != nullptr) {
+          return true;
+        }
+      }
+    }
+  }
+  return false;
+}
+
+// Every button on show on the first frame of a scene (pressable or shown as
+// not interactable) is on screen where its layout puts it: switching its
+// graphics off changes the picture there.
+void expectButtonsDrawn(fw::Runtime& runtime, const std::function<Picture()>& picture, const std::string& scene) {
+  auto* ui = runtime.module<fw::UiModule>();
+  const Picture shown = picture();
+  // For a look at what the check saw: FAREWAY_TEST_PICTURES=folder.
+  if (const char* folder = std::getenv("FAREWAY_TEST_PICTURES")) {
+    fw::writePng(fs::path(folder) / (scene + ".png"), shown.width, shown.height, shown.pixels);
+  }
+  EXPECT_GT(shown.distinctColours(), 16) << scene << ": the picture is not blank";
+  int checked = 0;
+  const std::vector<fw::UiLayer> layers = ui->layers();
+  for (std::size_t l = 0; l < layers.size(); ++l) {
+    for (std::size_t i = 0; i < layers[l].elements.size(); ++i) {
+      const fw::UiElement& e = layers[l].elements[i];
+      auto* button = e.object->getComponent<fw::Button>();
+      if (button == nullptr || !button->isActiveAndEnabled()) continue;
+      const fw::Rect r = e.placement.rect;
+      const int x0 = std::max(0, static_cast<int>(r.x));
+      const int y0 = std::max(0, static_cast<int>(r.y));
+      const int x1 = std::min(shown.width, static_cast<int>(r.x + r.width));
+      const int y1 = std::min(shown.height, static_cast<int>(r.y + r.height));
+      if (x1 - x0 < 8 || y1 - y0 < 8 || coveredAt(layers, l, i, r.center())) continue;
+      std::vector<fw::Graphic*> graphics;
+      e.object->collectComponentsInChildren(graphics);
+      std::vector<fw::Graphic*> switched;
+      for (fw::Graphic* g : graphics) {
+        if (g->enabled() && g->color.a > 0.0f) {
+          g->setEnabled(false);
+          switched.push_back(g);
+        }
+      }
+      if (switched.empty()) continue;
+      const Picture hidden = picture();
+      for (fw::Graphic* g : switched) g->setEnabled(true);
+      const int changed = shown.countChanged(hidden, x0, y0, x1 - x0, y1 - y0, 16);
+      EXPECT_GT(changed, (x1 - x0) * (y1 - y0) / 20)
+          << scene << ": button " << e.object->name() << " at " << r.x << "," << r.y << " " << r.width << "x"
+          << r.height << " does not show";
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 0) << scene << ": no button on show";
+}
+
+TEST_F(WindowedGame, TheFirstFramesOfTheMenuAndTheDriveShowTheirButtons) {
+  open();
+  const bool menu = runtime.buildIndexOf("MainMenu") >= 0;
+  const bool gameplay = runtime.buildIndexOf("GamePlay") >= 0;
+  auto draw = [&] { return picture(); };
+  if (!menu && !gameplay) {
+    // Only the start-up scene is built: it has no camera and no canvas, so its first frame is black.
+    runtime.loadScene(0);
+    runner->frame();
+    const Picture p = picture();
+    EXPECT_EQ(p.width, 1280);
+    EXPECT_EQ(p.height, 720);
+    EXPECT_EQ(p.countDiffering(0, 0, p.width, p.height, {0, 0, 0, 255}, 0), 0);
+    GTEST_LOG_(INFO) << "the menu and gameplay scenes are not in the build list yet; checked the start-up scene";
+    return;
+  }
+  if (menu) {
+    ASSERT_TRUE(runtime.loadScene("MainMenu"));
+    runner->frame();
+    expectButtonsDrawn(runtime, draw, "MainMenu");
+  }
+  if (gameplay) {
+    // The selection the menu makes for the first outdoor level with the free bus.
+    MainMenuControllerOrvantaQX_Ridemark::mode = 1;
+    MainMenuControllerOrvantaQX_Ridemark::levelNo = 1;
+    MainMenuControllerOrvantaQX_Ridemark::carNumber = 1;
+    ASSERT_TRUE(runtime.loadScene("GamePlay"));
+    runner->frame();
+    expectButtonsDrawn(runtime, draw, "GamePlay");
+  }
+}
+
+// A scene of one button for the input checks.
+class WindowInput : public WindowedGame {
+ protected:
+  void SetUp() override {
+    runtime.addScene({"InputTest", [this] {
+                        return std::vector<fw::BuildStep>{[this](fw::Scene& s) {
+                          fw::GameObject& canvas = s.createRoot("Canvas");
+                          canvas.addComponent<fw::Canvas>().referenceResolution = {1280.0f, 720.0f};
+                          fw::GameObject& b = canvas.createChild("Button");
+                          b.addComponent<fw::RectLayout>().box({0.0f, 0.0f}, {200.0f, 100.0f}, {100.0f, 50.0f});
+                          b.addComponent<fw::Image>(fw::Color{1, 0, 0, 1});
+                          fw::Button& button = b.addComponent<fw::Button>();
+                          button.clicked.subscribe([this] { ++clicks; });
+                        }};
+                      }});
+    open();
+    ASSERT_TRUE(runtime.loadScene("InputTest"));
+    runner->frame();
+  }
+  SDL_Event windowEvent(SDL_WindowEventID id) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = static_cast<Uint8>(id);
+    e.window.windowID = runner->window().id();
+    return e;
+  }
+  SDL_Event key(SDL_Keycode k, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.sym = k;
+    e.key.windowID = runner->window().id();
+    return e;
+  }
+  int clicks = 0;
+};
+
+TEST_F(WindowInput, AMousePressReachesTheButtonUnderIt) {
+  SDL_Event press{};
+  press.type = SDL_MOUSEBUTTONDOWN;
+  press.button.button = SDL_BUTTON_LEFT;
+  press.button.windowID = runner->window().id();
+  press.button.x = 150;  // inside the button at 100..300, 50..150
+  press.button.y = 100;
+  push(press);
+  press.button.x = 500;  // beside it
+  push(press);
+  runner->frame();
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(WindowInput, KeysReachTheInputAndFocusLossReleasesThem) {
+  push(key(SDLK_ESCAPE, true));
+  push(key(SDLK_LEFT, true));
+  runner->frame();
+  EXPECT_TRUE(runtime.input().getKeyDown("escape"));
+  EXPECT_TRUE(runtime.input().getKey("left"));
+
+  std::vector<bool> changes;
+  runtime.services().focusChanged().subscribe([&](bool f) { changes.push_back(f); });
+  push(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+  runner->frame();
+  EXPECT_FALSE(runtime.services().focused());
+  EXPECT_FALSE(runtime.input().getKey("left")) << "a key held while focus went is not stuck";
+  push(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+  runner->frame();
+  EXPECT_TRUE(runtime.services().focused());
+  EXPECT_EQ(changes, (std::vector<bool>{false, true}));
+}
+
+TEST_F(WindowInput, TheUiFollowsTheWindowSizeAndF11SwitchesFullscreen) {
+  EXPECT_EQ(runtime.module<fw::UiModule>()->screenSize(), fw::Vec2(1280.0f, 720.0f));
+  SDL_SetWindowSize(runner->window().handle(), 640, 480);
+  for (int i = 0; i < 100 && runtime.module<fw::UiModule>()->screenSize() != fw::Vec2(640.0f, 480.0f); ++i) {
+    SDL_Delay(10);
+    runner->frame();
+  }
+  EXPECT_EQ(runtime.module<fw::UiModule>()->screenSize(), fw::Vec2(640.0f, 480.0f));
+
+  EXPECT_FALSE(runner->window().fullscreen());
+  push(key(SDLK_F11, true));
+  runner->frame();
+  EXPECT_TRUE(runner->window().fullscreen());
+  EXPECT_TRUE(runtime.input().getKeyDown("f11"));
+}
+
+TEST_F(WindowedGame, TheScreenshotIsTakenAfterItsFramesAndEndsTheRun) {
+  TempFolder folder;
+  WindowedOptions options;
+  options.window.width = 640;
+  options.window.height = 360;
+  options.screenshot = folder.path() / "shot.png";
+  options.afterFrames = 3;
+  open(options);
+  runtime.loadScene(0);
+  EXPECT_EQ(runner->run(runtime), 0);
+  EXPECT_EQ(runner->framesDrawn(), 3);
+  int w = 0;
+  int h = 0;
+  int channels = 0;
+  stbi_uc* png = stbi_load(options.screenshot->c_str(), &w, &h, &channels, 4);
+  ASSERT_NE(png, nullptr) << stbi_failure_reason();
+  stbi_image_free(png);
+  EXPECT_EQ(w, 640);
+  EXPECT_EQ(h, 360);
+}
+
+TEST_F(WindowedGame, AScreenshotThatCannotBeWrittenFailsTheRunWithItsReason) {
+  WindowedOptions options;
+  options.screenshot = "/nonexistent-folder/shot.png";
+  open(options);
+  EXPECT_EQ(runner->run(runtime), 1);
+  EXPECT_NE(err.str().find("cannot write the screenshot /nonexistent-folder/shot.png"), std::string::npos) << err.str();
+}
+
+// --- The program itself
+
+struct ProgramRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+ProgramRun runGame(const std::vector<std::string>& args, bool display, const fs::path& folder) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string entry = *e;
+    if (entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("WAYLAND_DISPLAY=", 0) == 0) continue;
+    if (entry.rfind("ASAN_OPTIONS=", 0) == 0) continue;
+    env.push_back(entry);
+  }
+  if (display) env.push_back("DISPLAY=" + fw::test::testDisplay().name());
+  // In a sanitizer build the program's leak check would also see what Mesa
+  // keeps after it unloads (with nothing left to tell it apart by); the same
+  // windowed code runs leak-checked in this test program's own process.
+  env.push_back("ASAN_OPTIONS=detect_leaks=0");
+  env.push_back("SDL_AUDIODRIVER=dummy");
+  std::vector<std::string> argv{FAREWAY_BINARY, "--data-dir", (folder / "data").string()};
+  argv.insert(argv.end(), args.begin(), args.end());
+
+  auto pointers = [](std::vector<std::string>& v) {
+    std::vector<char*> p;
+    for (auto& s : v) p.push_back(s.data());
+    p.push_back(nullptr);
+    return p;
+  };
+  std::vector<char*> envp = pointers(env);
+  std::vector<char*> argp = pointers(argv);
+  const std::string outFile = (folder / "out.txt").string();
+  const std::string errFile = (folder / "err.txt").string();
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = 0;
+  ProgramRun run;
+  if (posix_spawn(&pid, FAREWAY_BINARY, &actions, nullptr, argp.data(), envp.data()) == 0) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  auto slurp = [](const std::string& file) {
+    std::ifstream in(file);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  run.out = slurp(outFile);
+  run.err = slurp(errFile);
+  return run;
+}
+
+TEST(WindowedProgram, WritesTheScreenshotOfTheWindowAtItsSize) {
+  TempFolder folder;
+  const fs::path shot = folder.path() / "menu.png";
+  const ProgramRun run = runGame({"--size", "800x450", "--screenshot", shot.string(), "--after-frames", "2"}, true, folder.path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  int w = 0;
+  int h = 0;
+  int channels = 0;
+  stbi_uc* png = stbi_load(shot.c_str(), &w, &h, &channels, 4);
+  ASSERT_NE(png, nullptr) << stbi_failure_reason();
+  stbi_image_free(png);
+  EXPECT_EQ(w, 800);
+  EXPECT_EQ(h, 450);
+  EXPECT_NE(run.err.find("window 800x450, OpenGL"), std::string::npos) << run.err;
+}
+
+TEST(WindowedProgram, WithoutADisplayItSaysSoInOneLineAndRunsHeadless) {
+  TempFolder folder;
+  const ProgramRun run = runGame({"--frames", "3"}, false, folder.path());
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("; running headless instead\n"), std::string::npos) << run.err;
+  EXPECT_NE(run.out.find("ran 3 frames"), std::string::npos) << run.out;
+}
+
+TEST(WindowedProgram, AScreenshotWithoutADisplayFails) {
+  TempFolder folder;
+  const ProgramRun run = runGame({"--screenshot", (folder.path() / "x.png").string()}, false, folder.path());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_FALSE(fs::exists(folder.path() / "x.png"));
+}
+
+}  // namespace
+}  // namespace fareway
