@@ -31,9 +31,8 @@ struct Bounds {
 
 // Triangle geometry. Space is the runtime's: +X right, +Y up, +Z forward.
 // Front faces: for a triangle (a, b, c), (b - a) x (c - a) points out of the
-// front (along the normals), which is clockwise seen from the front in this
-// left-handed space. A view that mirrors Z (a GL view matrix does) makes the
-// front faces counter-clockwise on screen.
+// front (along the normals). Through the renderer's GL view (which mirrors Z)
+// front faces come out clockwise on screen, and the renderer culls by that.
 class Mesh final : public Asset {
  public:
   explicit Mesh(std::string name) : Asset(std::move(name)) {}
