@@ -22,7 +22,11 @@ std::string number(float v) {
   return s.str();
 }
 
-std::string point(const fw::Vec2& p) { return "[" + number(p.x) + ", " + number(p.y) + "]"; }
+std::string point(const fw::Vec2& p) {
+  std::ostringstream s;
+  s << '[' << p.x << ", " << p.y << ']';
+  return s.str();
+}
 
 // Reports against one file; every message starts "FILE: ENTRY: ".
 class Checker {
