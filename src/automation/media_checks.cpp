@@ -1,5 +1,6 @@
 // Checks of what is heard and seen: sounds played, animator states, cameras,
-// lights, materials, the sky and the ambient light.
+// lights, materials, the sky and the ambient light. A material is named by an
+// object (its renderer's material) or by a field that holds one.
 
 #include <cmath>
 
@@ -14,6 +15,7 @@
 #include "engine/media/light.hpp"
 #include "engine/media/mesh_renderer.hpp"
 #include "engine/media/render_world.hpp"
+#include "engine/media/texture.hpp"
 
 namespace fareway::scenario {
 
@@ -42,49 +44,84 @@ void requireModule(const ArgumentReader& args, const ParseContext& pc, std::stri
   }
 }
 
-// What a check on a material compares: a texture or material by identity,
-// or by name, or none.
+// What a check on a material compares with: a texture or material by
+// identity (a target that names one), by name, or none.
 struct AssetRef {
   bool none = false;
-  std::string name;
-  std::optional<TargetExpr> target;  // an object whose renderer's material gives it
-  std::string text;
+  Word word;                         // a name, unless target is set
+  std::optional<TargetExpr> target;  // written =TARGET, or plainly a target (a path, $name, @Tag)
+  std::string text;                  // as written, for the failure line
 };
 
 AssetRef readAssetRef(ArgumentReader& args, std::string_view what) {
   const Word& w = args.word(what);
   AssetRef r;
+  r.word = w;
   r.text = w.quoted ? "\"" + w.text + "\"" : w.text;
-  if (w.quoted) {
-    r.name = w.text;
-  } else if (w.text == "none") {
+  if (w.quoted) return r;
+  if (w.text == "none") {
     r.none = true;
   } else if (w.text.size() > 1 && w.text[0] == '=') {
     r.target = args.targetFrom(std::string_view(w.text).substr(1));
   } else if (w.text[0] == '/' || w.text[0] == '$' || w.text[0] == '@' ||
              w.text.find(":/") != std::string::npos) {
     r.target = args.targetFrom(w.text);
-  } else {
-    r.name = w.text;
   }
   return r;
 }
 
-fw::Material* materialOf(ScenarioContext& ctx, const TargetExpr& t) {
-  const Resolved r = ctx.resolve(t);
+// The target ref is written as, if it is one; a Class.field word is one only
+// for a class the game knows (else it is a name).
+std::optional<TargetExpr> targetOf(const ScenarioContext& ctx, const AssetRef& ref) {
+  if (ref.target || ref.none || ref.word.quoted) return ref.target;
+  return assetTargetIn(ref.word, ctx.resolver());
+}
+
+[[noreturn]] void notAValue(const Resolved& r, const TargetExpr& t) {
+  throw ResolveError(
+      t.text + ": names " + describeResolved(r) + "; name an entry with [i] or a field with .name", false);
+}
+
+// What a target names when a material is wanted: the material a field
+// holds, or the one that the object's renderer draws. Null when the field
+// or the renderer holds none. A field holding a texture gives it in texture.
+fw::Material* materialOf(const Resolved& r, const TargetExpr& t, const fw::Texture** texture = nullptr) {
+  if (r.kind == Resolved::Kind::Array || r.kind == Resolved::Kind::Record) notAValue(r, t);
+  if (r.kind == Resolved::Kind::Value && std::holds_alternative<fw::Ref<fw::Object>>(r.value)) {
+    fw::Object* held = std::get<fw::Ref<fw::Object>>(r.value).get();
+    if (held == nullptr) return nullptr;
+    if (auto* m = dynamic_cast<fw::Material*>(held)) return m;
+    if (auto* tex = dynamic_cast<const fw::Texture*>(held); tex != nullptr && texture != nullptr) {
+      *texture = tex;
+      return nullptr;
+    }
+    throw ResolveError(t.text + ": holds " + describeValue(r.value) + ", not a material", false);
+  }
   return componentOn<fw::MeshRenderer>(r, t, "mesh renderer").sharedMaterial();
 }
 
-// Whether asset (may be null) is the one ref names.
-template <class Asset, class FromMaterial>
-bool sameAsset(ScenarioContext& ctx, const Asset* asset, const AssetRef& ref, FromMaterial fromMaterial) {
+fw::Material* materialOf(ScenarioContext& ctx, const TargetExpr& t) { return materialOf(ctx.resolve(t), t); }
+
+// The texture a target names: a texture field's own, or the main texture of
+// the material it names. found: whether it names a material or a texture.
+const fw::Texture* textureOf(const Resolved& r, const TargetExpr& t, bool& found) {
+  const fw::Texture* held = nullptr;
+  const fw::Material* m = materialOf(r, t, &held);
+  found = m != nullptr || held != nullptr;
+  return m != nullptr ? m->mainTexture() : held;
+}
+
+const fw::Texture* textureOf(ScenarioContext& ctx, const TargetExpr& t) {
+  bool found = false;
+  return textureOf(ctx.resolve(t), t, found);
+}
+
+// Whether asset (may be null) is the one ref names; other gives the asset a target names.
+template <class Asset, class Other>
+bool sameAsset(ScenarioContext& ctx, const Asset* asset, const AssetRef& ref, Other other) {
   if (ref.none) return asset == nullptr;
-  if (ref.target) {
-    fw::Material* m = materialOf(ctx, *ref.target);
-    const Asset* other = m != nullptr ? fromMaterial(*m) : nullptr;
-    return other == asset;
-  }
-  return asset != nullptr && asset->name() == ref.name;
+  if (const auto t = targetOf(ctx, ref)) return other(ctx, *t) == asset;
+  return asset != nullptr && asset->name() == ref.word.text;
 }
 
 std::string assetName(const fw::Asset* a) { return a != nullptr ? "\"" + a->name() + "\"" : "none"; }
@@ -138,11 +175,11 @@ CheckFn parseTexture(ArgumentReader& args, ParseContext&) {
   const TargetExpr t = args.target();
   const AssetRef want = readAssetRef(args, "VALUE");
   return [t, want](ScenarioContext& ctx) -> CheckResult {
-    fw::Material* m = materialOf(ctx, t);
-    const fw::Texture* tex = m != nullptr ? m->mainTexture() : nullptr;
-    const bool holds = sameAsset(
-        ctx, tex, want, [](const fw::Material& mat) -> const fw::Texture* { return mat.mainTexture(); });
-    return {holds, t.text + " textured " + want.text, m == nullptr ? "no material" : assetName(tex)};
+    bool found = false;
+    const fw::Texture* tex = textureOf(ctx.resolve(t), t, found);
+    const bool holds =
+        sameAsset(ctx, tex, want, [](ScenarioContext& c, const TargetExpr& v) { return textureOf(c, v); });
+    return {holds, t.text + " textured " + want.text, found ? assetName(tex) : "no material"};
   };
 }
 
@@ -176,7 +213,9 @@ CheckFn parseSky(ArgumentReader& args, ParseContext& pc) {
   const AssetRef want = readAssetRef(args, "VALUE");
   return [want](ScenarioContext& ctx) -> CheckResult {
     const fw::Material* sky = ctx.runtime().module<fw::RenderWorld>()->renderSettings().skybox.get();
-    const bool holds = sameAsset(ctx, sky, want, [](const fw::Material& mat) { return &mat; });
+    const bool holds = sameAsset(
+        ctx, sky, want,
+        [](ScenarioContext& c, const TargetExpr& t) -> const fw::Material* { return materialOf(c, t); });
     return {holds, "sky " + want.text, assetName(sky)};
   };
 }

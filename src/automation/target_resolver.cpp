@@ -130,9 +130,12 @@ Resolved Resolved::frozen() const {
 
 // --- TargetResolver
 
+bool TargetResolver::knowsClass(std::string_view className) const {
+  return runtime_.scripts().find(className) != nullptr || !instancesOf(runtime_, className).empty();
+}
+
 void TargetResolver::requireClass(std::string_view className) const {
-  if (runtime_.scripts().find(className) != nullptr) return;
-  if (!instancesOf(runtime_, className).empty()) return;
+  if (knowsClass(className)) return;
   throw ResolveError("no script class named '" + std::string(className) + "'", false);
 }
 

@@ -50,7 +50,9 @@ using Bindings = std::map<std::string, Resolved, std::less<>>;
 // reflected fields. Throws ResolveError.
 class TargetResolver {
  public:
-  TargetResolver(fw::Runtime& runtime, const Bindings& bindings) : runtime_(runtime), bindings_(bindings) {}
+  TargetResolver(const fw::Runtime& runtime, const Bindings& bindings) : runtime_(runtime), bindings_(bindings) {}
+
+  const fw::Runtime& runtime() const { return runtime_; }
 
   Resolved resolve(const TargetExpr& target) const;
   // The target's steps taken from start instead of from its base.
@@ -62,6 +64,8 @@ class TargetResolver {
   fw::Component& instance(std::string_view className) const;
   // ResolveError (not missing) for a class that is neither registered nor live.
   void requireClass(std::string_view className) const;
+  // Whether the game registers that script class or has a live instance of it.
+  bool knowsClass(std::string_view className) const;
 
  private:
   Resolved base(const TargetExpr& t, std::size_t& firstStep) const;
@@ -69,7 +73,7 @@ class TargetResolver {
   Resolved fieldOf(fw::Component& c, const std::string& name, const TargetExpr& t) const;
   fw::GameObject& objectFor(const Resolved& cur, const TargetExpr& t) const;
 
-  fw::Runtime& runtime_;
+  const fw::Runtime& runtime_;
   const Bindings& bindings_;
 };
 

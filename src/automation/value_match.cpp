@@ -7,6 +7,9 @@
 #include "automation/scene_walk.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/runtime.hpp"
+#include "engine/media/asset.hpp"
+#include "engine/media/asset_library.hpp"
 
 namespace fareway::scenario {
 
@@ -14,18 +17,22 @@ namespace {
 
 bool isRefLike(const fw::Value& v) {
   return std::holds_alternative<std::monostate>(v) || std::holds_alternative<fw::Ref<fw::GameObject>>(v) ||
-         std::holds_alternative<fw::Ref<fw::Component>>(v);
+         std::holds_alternative<fw::Ref<fw::Component>>(v) || std::holds_alternative<fw::Ref<fw::Object>>(v);
 }
 
 bool isNone(const fw::Value& v) {
   if (std::holds_alternative<std::monostate>(v)) return true;
   if (auto* o = std::get_if<fw::Ref<fw::GameObject>>(&v)) return !*o;
   if (auto* c = std::get_if<fw::Ref<fw::Component>>(&v)) return !*c;
+  if (auto* a = std::get_if<fw::Ref<fw::Object>>(&v)) return !*a;
   return false;
 }
 
 bool sameObject(const fw::Value& a, const fw::Value& b) {
   if (isNone(a) || isNone(b)) return isNone(a) && isNone(b);
+  const auto* aa = std::get_if<fw::Ref<fw::Object>>(&a);
+  const auto* ab = std::get_if<fw::Ref<fw::Object>>(&b);
+  if (aa != nullptr || ab != nullptr) return aa != nullptr && ab != nullptr && aa->get() == ab->get();
   const auto* ca = std::get_if<fw::Ref<fw::Component>>(&a);
   const auto* cb = std::get_if<fw::Ref<fw::Component>>(&b);
   if (ca != nullptr && cb != nullptr) return ca->get() == cb->get();
@@ -40,7 +47,55 @@ bool unquotedNone(const Word& w) { return !w.quoted && w.text == "none"; }
   throw ScenarioError("'" + w.text + "' cannot be compared: the target holds " + holds);
 }
 
+// An asset held by a field against VALUE written as none, a quoted name, or
+// an unquoted word that is a target (compared by identity) or a name.
+CheckResult compareAsset(const fw::Value& actual, const Word& w, const TargetResolver& resolver,
+                         CheckResult c) {
+  if (unquotedNone(w)) {
+    c.holds = isNone(actual);
+    return c;
+  }
+  std::optional<TargetExpr> t;
+  if (!w.quoted) t = assetTargetIn(w, resolver);
+  if (t) {
+    const Resolved other = resolver.resolve(*t);
+    if (other.kind == Resolved::Kind::Array || other.kind == Resolved::Kind::Record) {
+      throw ScenarioError(t->text + " names " + describeResolved(other) + ", not an asset");
+    }
+    c.holds = sameObject(actual, other.asValue());
+    return c;
+  }
+  const fw::Asset* asset = assetIn(actual);
+  c.holds = asset != nullptr && asset->name() == w.text;
+  return c;
+}
+
 }  // namespace
+
+const fw::Asset* assetIn(const fw::Value& value) {
+  const auto* ref = std::get_if<fw::Ref<fw::Object>>(&value);
+  return ref != nullptr ? dynamic_cast<const fw::Asset*>(ref->get()) : nullptr;
+}
+
+std::optional<TargetExpr> assetTargetIn(const Word& word, const TargetResolver& resolver) {
+  TargetExpr t;
+  try {
+    t = parseTarget(word.text);
+  } catch (const TargetSyntaxError&) {
+    return std::nullopt;
+  }
+  switch (t.base) {
+    case TargetExpr::Base::Path:
+    case TargetExpr::Base::Tag:
+    case TargetExpr::Base::Binding:
+    case TargetExpr::Base::ClassAt:
+      return t;
+    case TargetExpr::Base::Class:
+      if (!t.steps.empty() && resolver.knowsClass(t.name)) return t;
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
 
 ExpectedValue readExpected(ArgumentReader& args, std::string_view what) {
   ExpectedValue e{args.word(what), std::nullopt};
@@ -79,6 +134,7 @@ std::string describeValue(const fw::Value& value, double tolerance) {
   if (auto* d = std::get_if<double>(&value)) return formatNumber(*d, tolerance);
   if (auto* v = std::get_if<fw::Vec3>(&value)) return formatTuple({v->x, v->y, v->z}, tolerance);
   if (auto* c = std::get_if<fw::Color>(&value)) return formatTuple({c->r, c->g, c->b, c->a}, tolerance);
+  if (const fw::Asset* a = assetIn(value)) return std::string(a->kind()) + " \"" + a->name() + "\"";
   return fw::describe(value);
 }
 
@@ -158,6 +214,7 @@ CheckResult compareValue(const Resolved& actualResolved, const ExpectedValue& ex
   }
 
   c.expected = w.quoted ? "\"" + w.text + "\"" : w.text;
+  if (std::holds_alternative<fw::Ref<fw::Object>>(actual)) return compareAsset(actual, w, resolver, c);
   if (isRefLike(actual)) {
     if (unquotedNone(w)) {
       c.holds = isNone(actual);
@@ -211,6 +268,41 @@ CheckResult compareValue(const Resolved& actualResolved, const ExpectedValue& ex
 
 std::optional<fw::Value> valueFromWord(const fw::Value& like, const Word& w, const TargetResolver& resolver,
                                        std::string& why) {
+  if (std::holds_alternative<fw::Ref<fw::Object>>(like)) {
+    // An asset: none, a target that holds one, or an asset's name.
+    if (unquotedNone(w)) return fw::Value{};
+    std::optional<TargetExpr> t;
+    if (!w.quoted) t = assetTargetIn(w, resolver);
+    if (t) {
+      try {
+        const Resolved r = resolver.resolve(*t);
+        if (r.kind == Resolved::Kind::Value && std::holds_alternative<fw::Ref<fw::Object>>(r.value)) {
+          return r.value;
+        }
+        why = w.text + " names " + describeResolved(r) + ", not an asset";
+      } catch (const std::exception& e) {
+        why = e.what();
+      }
+      return std::nullopt;
+    }
+    // By name: of the kind the field holds now, when it holds one.
+    const auto* assets = resolver.runtime().module<fw::AssetLibrary>();
+    const fw::Asset* now = assetIn(like);
+    fw::Asset* found = nullptr;
+    if (assets != nullptr && now != nullptr) {
+      for (const auto& a : assets->assets()) {
+        if (a->kind() == now->kind() && a->name() == w.text) {
+          found = a.get();
+          break;
+        }
+      }
+    } else if (assets != nullptr) {
+      found = assets->findAny(w.text);
+    }
+    if (found != nullptr) return fw::Value(fw::Ref<fw::Object>(static_cast<fw::Object*>(found)));
+    why = "no " + std::string(now != nullptr ? now->kind() : "asset") + " named \"" + w.text + "\"";
+    return std::nullopt;
+  }
   if (isRefLike(like)) {
     if (unquotedNone(w)) return fw::Value{};
     try {

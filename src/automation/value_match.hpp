@@ -8,6 +8,10 @@
 #include "automation/check_result.hpp"
 #include "automation/target_resolver.hpp"
 
+namespace fw {
+class Asset;
+}
+
 namespace fareway::scenario {
 
 inline constexpr double kDefaultTolerance = 1e-4;
@@ -24,13 +28,22 @@ struct ExpectedValue {
 ExpectedValue readExpected(ArgumentReader& args, std::string_view what = "VALUE");
 
 // Compares what a target names now with what the scenario expects: numbers
-// within tolerance, strings exactly, objects by identity, `none` for empty.
+// within tolerance, strings exactly, objects and assets by identity (an asset
+// also by its name), `none` for empty.
 // Throws ScenarioError when VALUE cannot be read as the kind of value the
 // target holds (a word where a number is held).
 CheckResult compareValue(const Resolved& actual, const ExpectedValue& expected, double tolerance,
                          const TargetResolver& resolver);
 // The same for two values both taken from the game.
 bool sameValue(const fw::Value& a, const fw::Value& b, double tolerance);
+
+// The asset a value refers to (a material, a texture...); null for anything else or none.
+const fw::Asset* assetIn(const fw::Value& value);
+// An unquoted word written where an asset is expected: the target it names,
+// or nullopt when it is the asset's name. Asset names are bare words, so a
+// word counts as a target only when it is written as one: a path, a $name,
+// an @Tag, Class#k..., or Class.field... of a script class the game knows.
+std::optional<TargetExpr> assetTargetIn(const Word& word, const TargetResolver& resolver);
 
 // VALUE as a value of the same kind as like, for writing into a field;
 // nullopt with the reason in why when it does not fit.

@@ -53,6 +53,7 @@ class Runtime {
   PreferenceStore& prefs() { return *prefs_; }
   void setPreferenceStore(std::unique_ptr<PreferenceStore> store) { prefs_ = std::move(store); }
   ScriptRegistry& scripts() { return scripts_; }
+  const ScriptRegistry& scripts() const { return scripts_; }
   SequenceScheduler& sequences() { return sequences_; }
 
   template <class T, class... Args>
