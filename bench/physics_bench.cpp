@@ -171,6 +171,26 @@ void BM_GameplayFrameWithActiveFarChunks(benchmark::State& state) {
 }
 BENCHMARK(BM_GameplayFrameWithActiveFarChunks)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
+// Rays between frames, as a follow camera and a car's ground probes cast
+// them: one along the road behind the bus, sixteen straight down onto the
+// slabs. Each query first brings Bullet up to date with the scene.
+void BM_GameplayRays(benchmark::State& state) {
+  GameplayWorld w(0, 0);
+  int hits = 0;
+  for (auto _ : state) {
+    hits = 0;
+    hits += w.world().raycast(Vec3(0, 3, 0), Vec3(0, 4, -60)).has_value();
+    for (int i = 0; i < 16; ++i) {
+      const Vec3 at(12.5f * static_cast<float>(i) - 95.0f, 2.0f, 7.5f * static_cast<float>(i % 8) - 28.0f);
+      hits += w.world().raycast(at, at - Vec3(0, 3, 0), CollisionMask::WheelRay).has_value();
+    }
+    benchmark::DoNotOptimize(hits);
+  }
+  state.counters["hits"] = hits;
+  state.SetLabel("per 17 rays");
+}
+BENCHMARK(BM_GameplayRays)->Unit(benchmark::kMicrosecond);
+
 // Switching one chunk off and on again, as the endless road does.
 void BM_ChunkSwitch(benchmark::State& state) {
   Runtime runtime;

@@ -29,11 +29,16 @@ void ContactTracker::collect(const btDispatcher& dispatcher, const PhysicsWorld&
     const btPersistentManifold* manifold = const_cast<btDispatcher&>(dispatcher).getManifoldByIndexInternal(m);
     const int points = manifold->getNumContacts();
     if (points == 0) continue;
+    const btCollisionObject* object0 = manifold->getBody0();
+    const btCollisionObject* object1 = manifold->getBody1();
+    // Only a trigger or a dynamic body on one side makes a pair worth a look.
+    if (object0->isStaticOrKinematicObject() && object1->isStaticOrKinematicObject() &&
+        object0->hasContactResponse() && object1->hasContactResponse()) {
+      continue;
+    }
     // A manifold belongs to one pair of shapes (a compound keeps one per part),
     // so its first point names the colliders; the deepest point speaks for it.
     const btManifoldPoint& first = manifold->getContactPoint(0);
-    const btCollisionObject* object0 = manifold->getBody0();
-    const btCollisionObject* object1 = manifold->getBody1();
     Collider* c0 = world.colliderOf(object0, first.m_index0);
     Collider* c1 = world.colliderOf(object1, first.m_index1);
     if (c0 == nullptr || c1 == nullptr || c0 == c1) continue;
@@ -50,30 +55,16 @@ void ContactTracker::collect(const btDispatcher& dispatcher, const PhysicsWorld&
     for (int i = 1; i < points; ++i) {
       if (manifold->getContactPoint(i).getDistance() < manifold->getContactPoint(deepest).getDistance()) deepest = i;
     }
-    const btManifoldPoint& pt = manifold->getContactPoint(deepest);
-    const btVector3 point = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f;
-    // The normal on B points from object1 toward object0.
-    Vec3 normal = toVec3(pt.m_normalWorldOnB);
-    Vec3 relative = toVec3(velocityAt(object0, point) - velocityAt(object1, point));
     Sample s;
-    s.distance = pt.getDistance();
-    s.point = toVec3(point);
+    s.distance = manifold->getContactPoint(deepest).getDistance();
+    s.manifold = manifold;
+    s.point = deepest;
     s.pair.trigger = trigger;
-    if (s0.serial < s1.serial) {
-      s.pair.a = s0.serial;
-      s.pair.b = s1.serial;
-      s.pair.colliderA = c0;
-      s.pair.colliderB = c1;
-    } else {
-      s.pair.a = s1.serial;
-      s.pair.b = s0.serial;
-      s.pair.colliderA = c1;
-      s.pair.colliderB = c0;
-      normal = -normal;
-      relative = -relative;
-    }
-    s.normal = normal;
-    s.relativeVelocity = relative;
+    s.flipped = s1.serial < s0.serial;
+    s.pair.a = s.flipped ? s1.serial : s0.serial;
+    s.pair.b = s.flipped ? s0.serial : s1.serial;
+    s.pair.colliderA = s.flipped ? c1 : c0;
+    s.pair.colliderB = s.flipped ? c0 : c1;
     samples_.push_back(s);
   }
 
@@ -108,25 +99,33 @@ void ContactTracker::collect(const btDispatcher& dispatcher, const PhysicsWorld&
     // while Bullet keeps a point for them.
     const bool touching = deepest.distance <= 0.0f || (was && !deepest.pair.trigger);
     if (touching) {
-      current_.push_back(deepest.pair);
       emitExitsBefore(&deepest.pair);
+      current_.push_back(deepest.pair);
       if (p < previousCount && pairs_[p].sameAs(deepest.pair)) {
         ++p;
       } else if (!was) {
         PhysicsEvent e = event(deepest.pair.trigger ? PhysicsEvent::Kind::TriggerEnter : PhysicsEvent::Kind::CollisionEnter,
                                deepest.pair, tick);
-        e.point = deepest.point;
-        e.normal = deepest.normal;
-        e.relativeVelocity = deepest.relativeVelocity;
+        describe(deepest, e);
         out.push_back(std::move(e));
       }
     }
     next = end;
   }
   emitExitsBefore(nullptr);
-  // Kept contacts were appended out of order.
-  std::sort(current_.begin(), current_.end());
+  // Appended in order: kept pairs before the touching pair that followed them.
   pairs_.swap(current_);
+}
+
+void ContactTracker::describe(const Sample& s, PhysicsEvent& e) {
+  const btManifoldPoint& pt = s.manifold->getContactPoint(s.point);
+  const btVector3 point = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f;
+  // The normal on B points from body 1 toward body 0.
+  const btVector3 relative = velocityAt(s.manifold->getBody0(), point) - velocityAt(s.manifold->getBody1(), point);
+  const float toA = s.flipped ? -1.0f : 1.0f;
+  e.point = toVec3(point);
+  e.normal = toVec3(pt.m_normalWorldOnB) * toA;
+  e.relativeVelocity = toVec3(relative) * toA;
 }
 
 bool ContactTracker::near(const Collider& a, const Collider& b) {

@@ -7,6 +7,7 @@
 #include "engine/physics/physics_event.hpp"
 
 class btDispatcher;
+class btPersistentManifold;
 
 namespace fw {
 
@@ -45,16 +46,20 @@ class ContactTracker {
     bool operator<(const Pair& o) const { return a != o.a ? a < o.a : b < o.b; }
     bool sameAs(const Pair& o) const { return a == o.a && b == o.b; }
   };
+  // The deepest point of one manifold; what it says of the contact is only
+  // worked out for a pair that begins.
   struct Sample {
     Pair pair;
     float distance = 0.0f;  // metres, negative when the shapes overlap
-    Vec3 point{0.0f};
-    Vec3 normal{0.0f};      // toward colliderA
-    Vec3 relativeVelocity{0.0f};
+    const btPersistentManifold* manifold = nullptr;
+    int point = 0;          // index of the deepest point in the manifold
+    bool flipped = false;   // the manifold's body 0 is the pair's colliderB
   };
 
   bool wasTouching(const Pair& p) const;
   static bool near(const Collider& a, const Collider& b);
+  // Point, normal (toward colliderA) and relative velocity of a beginning pair.
+  static void describe(const Sample& s, PhysicsEvent& e);
   PhysicsEvent event(PhysicsEvent::Kind kind, const Pair& p, std::uint64_t tick) const;
 
   std::vector<Pair> pairs_;      // touching after the last step, sorted

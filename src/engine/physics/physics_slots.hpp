@@ -16,6 +16,7 @@
 namespace fw {
 
 class Collider;
+class GameObject;
 class Rigidbody;
 
 // What a Bullet object's user index says it is.
@@ -23,6 +24,7 @@ enum ObjectKind : int { ColliderObject = 1, BodyObject = 2 };
 
 struct ColliderSlot {
   std::uint64_t serial = 0;   // registration order, fixed for the collider's life
+  std::size_t watchIndex = 0; // its entry in the world's scan while registered
   bool registered = false;    // in the world's list (switched on)
   bool joined = false;        // placed: in its own Bullet object or in its body
   bool excluded = false;      // placed but left out (its data cannot make a shape; see the log)
@@ -37,6 +39,19 @@ struct ColliderSlot {
   Vec3 builtScale{1.0f};
   std::uint64_t builtRevision = 0;
   bool builtTrigger = false;
+};
+
+// A registered collider in the world's per-step scan. A still one (static,
+// placed or left out) carries what it was placed with, so that the scan
+// settles an unchanged one from this entry, the collider's own flags and its
+// transform chain, without reaching for its slot.
+struct ColliderWatch {
+  Collider* collider = nullptr;
+  const GameObject* object = nullptr;  // the collider's
+  bool still = false;
+  bool trigger = false;        // as placed
+  std::uint64_t revision = 0;  // shape revision as placed
+  std::uint64_t chain = 0;     // transform writes seen
 };
 
 struct BodySlot {

@@ -1,11 +1,13 @@
 #include "engine/physics/physics_world.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/physics/bullet_convert.hpp"
+#include "engine/physics/closest_ray.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/collision.hpp"
 #include "engine/physics/contact_tracker.hpp"
@@ -24,37 +26,40 @@ int maskFor(int group) {
 }
 
 // Group and mask as usual; besides, the colliders and triggers of one body
-// never meet each other (user index 2 is the owning body's id).
+// never meet each other (user index 2 is the owning body's id), and two
+// solid objects of which neither is a dynamic body (a kinematic body over the
+// road) need no contacts: neither would be pushed and neither reports it.
+// A body's kinematic switch takes it out of Bullet and back, so its pairs are
+// judged anew.
 struct PairFilter final : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
     if ((a->m_collisionFilterGroup & b->m_collisionFilterMask) == 0 ||
         (b->m_collisionFilterGroup & a->m_collisionFilterMask) == 0) {
       return false;
     }
-    const int bodyA = static_cast<const btCollisionObject*>(a->m_clientObject)->getUserIndex2();
-    const int bodyB = static_cast<const btCollisionObject*>(b->m_clientObject)->getUserIndex2();
+    const auto* objectA = static_cast<const btCollisionObject*>(a->m_clientObject);
+    const auto* objectB = static_cast<const btCollisionObject*>(b->m_clientObject);
+    if (objectA->isStaticOrKinematicObject() && objectB->isStaticOrKinematicObject() &&
+        objectA->hasContactResponse() && objectB->hasContactResponse()) {
+      return false;
+    }
+    const int bodyA = objectA->getUserIndex2();
+    const int bodyB = objectB->getUserIndex2();
     return bodyA <= 0 || bodyA != bodyB;
   }
-};
-
-// The closest hit, skipping one object, remembering the compound child it was on.
-struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
-  RayCallback(const btVector3& from, const btVector3& to) : ClosestRayResultCallback(from, to) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    if (ignore != nullptr && proxy->m_clientObject == ignore) return false;
-    return ClosestRayResultCallback::needsCollision(proxy);
-  }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
-    child = result.m_localShapeInfo != nullptr ? result.m_localShapeInfo->m_triangleIndex : -1;
-    return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
-  }
-  const btCollisionObject* ignore = nullptr;
-  int child = -1;
 };
 
 float clampMass(float kg) { return std::isfinite(kg) ? std::max(kg, 1e-3f) : 1.0f; }
 
 Vec3 worldScale(const Transform& t) { return glm::abs(t.lossyScale()); }
+
+// Transform::chainChangeCount() of the object's transform, summed here
+// without a call per level: the per-step scan does this for every collider.
+std::uint64_t chainChanges(const GameObject& object) {
+  std::uint64_t sum = 0;
+  for (const GameObject* o = &object; o != nullptr; o = o->parent()) sum += o->transform().changeCount();
+  return sum;
+}
 
 // Sum of the transform writes from object up to, not including, top; empty
 // when top is not above object.
@@ -118,13 +123,18 @@ struct PhysicsEngine {
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
   PairFilter filter;
   ContactTracker tracker;
-  std::vector<Collider*> colliders;  // registered, in registration order
+  std::vector<ColliderWatch> watch;  // registered colliders, as the per-step scan visits them
   std::vector<Collider*> joining;    // registered, waiting to be placed
   std::vector<Rigidbody*> bodies;    // registered, in registration order
   std::vector<PhysicsEvent> events;  // of the step under way
   std::uint64_t nextSerial = 1;
   std::uint64_t ticks = 0;           // Bullet steps
   bool inBulletStep = false;
+  // Static objects put into the broadphase or moved in it: by the step
+  // before which they were placed (step count modulo 3), and those that have
+  // settled into its tree of fixed objects since the tree was last looked at.
+  std::array<int, 3> placedBefore{};
+  int settledStatics = 0;
 
   static void preTick(btDynamicsWorld* w, btScalar seconds) {
     static_cast<PhysicsWorld*>(w->getWorldUserInfo())->beforeBulletTick(seconds);
@@ -140,6 +150,14 @@ PhysicsWorld::PhysicsWorld(Runtime& runtime) : runtime_(&runtime), engine_(std::
   w.setGravity(toBt(gravity_));
   // Static objects get their bounds refreshed when they move, not every step.
   w.setForceUpdateAllAabbs(false);
+  // The solver stops once an iteration changes the impulses by less than
+  // this (newton-seconds squared, summed over all contacts): well under a
+  // millimetre per second for a body of a kilogram, so further iterations
+  // change nothing anyone sees.
+  w.getSolverInfo().m_leastSquaresResidualThreshold = 1e-6f;
+  // A moving body's broadphase box is kept larger ahead of its motion (by
+  // this share of its size), so the tree is not refiled on every step.
+  engine_->broadphase.setVelocityPrediction(0.5f);
   w.setInternalTickCallback(&PhysicsEngine::preTick, this, true);
   w.setInternalTickCallback(&PhysicsEngine::postTick, this, false);
 }
@@ -157,7 +175,8 @@ PhysicsWorld::~PhysicsWorld() {
     b.registered = false;
     rb->world_ = nullptr;
   }
-  for (Collider* c : engine_->colliders) {
+  for (const ColliderWatch& w : engine_->watch) {
+    Collider* c = w.collider;
     ColliderSlot& s = *c->slot_;
     if (s.object != nullptr && s.object->getBroadphaseHandle() != nullptr) engine_->world.removeCollisionObject(s.object.get());
     s.object.reset();
@@ -208,6 +227,7 @@ void PhysicsWorld::runStep() {
   engine_->world.stepSimulation(static_cast<btScalar>(fixedStep), 0, static_cast<btScalar>(fixedStep));
   engine_->inBulletStep = false;
   ++stepCount_;
+  balanceFixedObjects();
   deliverEvents();
   stepped_.raise(fixedStep);
 }
@@ -301,6 +321,35 @@ void PhysicsWorld::deliverEvents() {
   }
 }
 
+// --- The broadphase
+
+void PhysicsWorld::placedStatic() { ++engine_->placedBefore[stepCount_ % engine_->placedBefore.size()]; }
+
+void PhysicsWorld::balanceFixedObjects() {
+  // The broadphase files a static object in its tree of fixed objects once
+  // it has stood still for a couple of steps, one object at a time, each next
+  // to the nearest one already there. A row of them (a road built chunk by
+  // chunk) so grows the tree into a long list that every moving body and
+  // every ray walks down. Once a batch has settled in, a tree gone that deep
+  // is rebuilt.
+  static_assert(btDbvtBroadphase::STAGECOUNT < 3, "placed objects settle within three steps");
+  constexpr int batch = 32;
+  PhysicsEngine& e = *engine_;
+  // Those placed before the step three steps ago have settled now.
+  int& settling = e.placedBefore[stepCount_ % e.placedBefore.size()];
+  e.settledStatics += settling;
+  settling = 0;
+  if (e.settledStatics < batch) return;
+  e.settledStatics = 0;
+  btDbvt& fixed = e.broadphase.m_sets[btDbvtBroadphase::FIXED_SET];
+  if (fixed.m_root == nullptr) return;
+  const int depth = btDbvt::maxdepth(fixed.m_root);
+  const int balanced = static_cast<int>(std::ceil(std::log2(static_cast<double>(fixed.m_leaves) + 1.0)));
+  // A tree within a few times its balanced depth costs little; rebuilding costs a pass over all.
+  constexpr int bottomUpBelow = 8;
+  if (depth > 4 * balanced + 16) fixed.optimizeTopDown(bottomUpBelow);
+}
+
 // --- Registration
 
 void PhysicsWorld::addCollider(Collider& c) {
@@ -308,7 +357,8 @@ void PhysicsWorld::addCollider(Collider& c) {
   if (s.registered) return;
   if (s.serial == 0) s.serial = engine_->nextSerial++;
   s.registered = true;
-  engine_->colliders.push_back(&c);
+  s.watchIndex = engine_->watch.size();
+  engine_->watch.push_back({&c, &c.gameObject()});
   engine_->joining.push_back(&c);
 }
 
@@ -317,7 +367,11 @@ void PhysicsWorld::removeCollider(Collider& c) {
   if (!s.registered) return;
   detach(c);
   s.registered = false;
-  std::erase(engine_->colliders, &c);
+  // The last entry takes its place: the scan's order is of no account.
+  std::vector<ColliderWatch>& watch = engine_->watch;
+  watch[s.watchIndex] = watch.back();
+  watch[s.watchIndex].collider->slot_->watchIndex = s.watchIndex;
+  watch.pop_back();
   std::erase(engine_->joining, &c);
   engine_->tracker.forget(c);
 }
@@ -402,15 +456,15 @@ void PhysicsWorld::sync() {
     }
   };
   joinWaiting();
-  for (std::size_t i = 0; i < engine_->colliders.size(); ++i) {
-    Collider& c = *engine_->colliders[i];
-    const ColliderSlot& s = *c.slot_;
-    // Most colliders are static and still: settle those without a call.
-    if (s.joined && s.owner == nullptr && c.isTrigger_ == s.builtTrigger && c.shapeRevision_ == s.builtRevision &&
-        c.transform().chainChangeCount() == s.seenChain) {
+  // Most colliders are static and still: their entries settle them without
+  // a look at the rest of their bookkeeping.
+  for (std::size_t i = 0; i < engine_->watch.size(); ++i) {
+    const ColliderWatch& w = engine_->watch[i];
+    if (w.still && w.collider->isTrigger_ == w.trigger && w.collider->shapeRevision_ == w.revision &&
+        chainChanges(*w.object) == w.chain) {
       continue;
     }
-    refreshCollider(c);
+    refreshCollider(*w.collider);
   }
   joinWaiting();
   for (Rigidbody* rb : engine_->bodies) refreshBody(*rb);
@@ -421,6 +475,21 @@ void PhysicsWorld::reportExcluded(const Collider& c, const std::string& why) {
 }
 
 void PhysicsWorld::join(Collider& c) {
+  place(c);
+  watchPlacement(c);
+}
+
+void PhysicsWorld::watchPlacement(const Collider& c) {
+  const ColliderSlot& s = *c.slot_;
+  if (!s.registered) return;
+  ColliderWatch& w = engine_->watch[s.watchIndex];
+  w.still = s.joined && s.owner == nullptr;
+  w.trigger = s.builtTrigger;
+  w.revision = s.builtRevision;
+  w.chain = s.seenChain;
+}
+
+void PhysicsWorld::place(Collider& c) {
   ColliderSlot& s = *c.slot_;
   s.joined = true;
   s.excluded = false;
@@ -461,6 +530,7 @@ void PhysicsWorld::join(Collider& c) {
     const int group = c.isTrigger() ? CollisionGroup::Trigger : CollisionGroup::Static;
     engine_->world.addCollisionObject(&o, group, maskFor(group));
     wakeOverlapping(o);
+    placedStatic();
     return;
   }
 
@@ -515,6 +585,7 @@ void PhysicsWorld::detach(Collider& c) {
   s.owner = nullptr;
   s.shape.reset();
   s.excluded = false;
+  watchPlacement(c);
 }
 
 void PhysicsWorld::refreshCollider(Collider& c) {
@@ -533,12 +604,17 @@ void PhysicsWorld::refreshCollider(Collider& c) {
         wakeTouching(*s.object);
         engine_->world.updateSingleAabb(s.object.get());
         wakeOverlapping(*s.object);
+        placedStatic();
       }
     }
   } else if (!rejoin) {
     const std::optional<std::uint64_t> below = changesBelow(c.gameObject(), s.owner->gameObject());
+    // Nothing written between the collider and its body's object, nor on or
+    // above that object since the body's last step: the same pose and scale.
+    const bool still = below && *below == s.seenChain &&
+                       s.owner->transform().chainChangeCount() == s.owner->slot_->seenChain;
     // The body object's own scale changes the shape too, not only writes below it.
-    if (!below || *below != s.seenChain || worldScale(c.transform()) != s.builtScale) {
+    if (!still && (!below || *below != s.seenChain || worldScale(c.transform()) != s.builtScale)) {
       if (!below || bodyAbove(c) != s.owner || worldScale(c.transform()) != s.builtScale) {
         rejoin = true;
       } else {
@@ -556,6 +632,8 @@ void PhysicsWorld::refreshCollider(Collider& c) {
   if (rejoin) {
     detach(c);
     join(c);
+  } else {
+    watchPlacement(c);
   }
 }
 
@@ -774,17 +852,15 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& from, const Vec3& to
   if (!engine_->inBulletStep) sync();
   const float length = glm::length(to - from);
   if (!(length > 0.0f)) return std::nullopt;
-  RayCallback callback(toBt(from), toBt(to));
-  callback.m_collisionFilterGroup = CollisionGroup::Query;
-  callback.m_collisionFilterMask = mask;
-  if (ignore != nullptr) callback.ignore = ignore->slot_->body.get();
-  engine_->world.rayTest(toBt(from), toBt(to), callback);
-  if (!callback.hasHit()) return std::nullopt;
+  const int skip = ignore != nullptr ? static_cast<int>(ignore->slot_->serial) : 0;
+  ClosestRay ray(toBt(from), toBt(to), CollisionGroup::Query, mask, skip);
+  engine_->broadphase.rayTest(toBt(from), toBt(to), ray);
+  if (!ray.hasHit()) return std::nullopt;
   RaycastHit hit;
-  hit.point = toVec3(callback.m_hitPointWorld);
-  hit.normal = toVec3(callback.m_hitNormalWorld.normalized());
-  hit.distance = callback.m_closestHitFraction * length;
-  hit.collider = colliderOf(callback.m_collisionObject, callback.child);
+  hit.point = toVec3(ray.point());
+  hit.normal = toVec3(ray.normal());
+  hit.distance = ray.fraction() * length;
+  hit.collider = colliderOf(ray.object(), ray.child());
   if (hit.collider != nullptr) hit.rigidbody = hit.collider->attachedRigidbody();
   return hit;
 }

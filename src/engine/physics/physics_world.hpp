@@ -64,7 +64,9 @@ class PhysicsWorld final : public RuntimeModule {
   void setGravity(const Vec3& gravity);
 
   // The nearest hit on the segment from -> to among objects whose group is in
-  // mask. ignore leaves one body out (a car probing below itself).
+  // mask. Boxes, spheres and capsules are met exactly, however large; a ray
+  // that starts inside one of them does not see it. ignore leaves one body
+  // out, with the triggers it carries (a car probing below itself).
   std::optional<RaycastHit> raycast(const Vec3& from, const Vec3& to, int mask = CollisionMask::Solid,
                                     const Rigidbody* ignore = nullptr);
   // The collider of a Bullet object and child shape index (a ray's or a
@@ -98,6 +100,9 @@ class PhysicsWorld final : public RuntimeModule {
   void deliverEvents();
 
   void join(Collider& collider);
+  void place(Collider& collider);
+  // Brings the collider's entry in the per-step scan up to its placement.
+  void watchPlacement(const Collider& collider);
   void detach(Collider& collider);
   void refreshCollider(Collider& collider);
   void refreshBody(Rigidbody& body);
@@ -111,6 +116,10 @@ class PhysicsWorld final : public RuntimeModule {
   void wakeTouching(const btCollisionObject& object);
   void wakeOverlapping(const btCollisionObject& object);
   void reportExcluded(const Collider& collider, const std::string& why);
+  // A static object went into the broadphase or moved in it.
+  void placedStatic();
+  // Rebuilds the broadphase's tree of fixed objects where placing many made it deep.
+  void balanceFixedObjects();
 
   Runtime* runtime_;
   std::unique_ptr<PhysicsEngine> engine_;
