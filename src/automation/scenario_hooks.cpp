@@ -3,6 +3,7 @@
 #include "automation/ad_hooks.hpp"
 #include "automation/autopilot_hooks.hpp"
 #include "automation/bus_placement.hpp"
+#include "automation/endless_autopilot.hpp"
 
 namespace fareway::scenario {
 
@@ -12,6 +13,7 @@ ScenarioHooks defaultScenarioHooks() {
   // analytics service set their hooks here as they are built.
   addAdHooks(hooks);
   addAutopilotHooks(hooks);
+  addEndlessAutopilotHooks(hooks);
   addPlacementHooks(hooks);
   return hooks;
 }

@@ -10,6 +10,7 @@ GameplayContent loadGameplayContent() {
   content.outdoor = loadLevelFile(findGameDataFile("levels/outdoor.json"), 1);
   content.indoor = loadLevelFile(findGameDataFile("levels/indoor.json"), 2);
   content.briefings = loadBriefingFile(findGameDataFile("levels/briefings.json"));
+  content.endless = loadChunkCatalogue(findGameDataFile("endless/chunks.json"));
   return content;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "content/endless/chunk_catalogue.hpp"
 #include "content/gameplay/level_layout.hpp"
 
 namespace fareway {
@@ -13,6 +14,7 @@ struct GameplayContent {
   LevelSet outdoor;
   LevelSet indoor;
   std::vector<std::string> briefings;  // level n at n - 1, both modes
+  ChunkCatalogue endless;              // the endless road's chunks
 };
 
 // Reads data/levels/outdoor.json, indoor.json and briefings.json; throws

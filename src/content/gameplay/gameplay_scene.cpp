@@ -2,7 +2,9 @@
 
 #include <memory>
 
+#include "content/endless/endless_road.hpp"
 #include "content/gameplay/gameplay_build.hpp"
+#include "content/world/world_content.hpp"
 #include "engine/media/audio_source.hpp"
 #include "engine/media/light.hpp"
 #include "engine/media/mesh_renderer.hpp"
@@ -90,12 +92,15 @@ fw::SceneRecipe gameplayScene(fw::AssetLibrary& assets, GameplayContent content)
                 keep([](GameplayBuild& g, fw::Scene&) { buildTownBlocks(g); }),
                 keep([](GameplayBuild& g, fw::Scene&) { buildBus(g); }),
                 keep([](GameplayBuild& g, fw::Scene&) { buildCameras(g); }),
+                keep([](GameplayBuild& g, fw::Scene&) { buildNightStorm(g); }),
+                keep([](GameplayBuild& g, fw::Scene&) { buildEndlessRoad(g); }),
                 keep([](GameplayBuild& g, fw::Scene&) { buildHud(g); }),
                 keep([](GameplayBuild& g, fw::Scene&) { buildPanels(g); }),
                 keep([](GameplayBuild& g, fw::Scene&) { buildLevels(g, 1, 1, 5); }),
                 keep([](GameplayBuild& g, fw::Scene&) { buildLevels(g, 1, 6, 10); }),
                 keep([](GameplayBuild& g, fw::Scene&) { buildLevels(g, 2, 1, 5); }),
                 keep([](GameplayBuild& g, fw::Scene&) { buildLevels(g, 2, 6, 10); }),
+                keep([](GameplayBuild& g, fw::Scene&) { buildWorldReactions(g); }),
                 keep([](GameplayBuild& g, fw::Scene&) { finishWiring(g); }),
             };
           }};

@@ -4,9 +4,12 @@
 #include "content/gameplay/engine_key.hpp"
 #include "content/gameplay/gameplay_build.hpp"
 #include "content/gameplay/hud_ui.hpp"
+#include "content/gameplay/hud_wheel_marker.hpp"
+#include "content/world/world_content.hpp"
 #include "engine/media/audio_source.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/drag_dial.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "game/level/game_play.hpp"
@@ -22,54 +25,53 @@ namespace {
 using hud_ui::Place;
 namespace colors = hud_ui::colors;
 
-constexpr float kWheelTurn = 135.0f;  // degrees the wheel's turn buttons set
+constexpr float kPedalCaption = 48.0f;  // reference pixels: "BRAKE" fits the 170-wide pedal with room to spare
+constexpr float kArrowCaption = 80.0f;  // reference pixels
+constexpr float kKnobRadius = 142.0f;   // reference pixels from the wheel's middle to its knob, on the rim
 
-// A held control: each press also lets go of what works against it.
-fw::Button& pedal(fw::GameObject& parent, const std::string& name, const Place& place, const std::string& caption,
-                  fw::MobileButtons& buttons, const std::string& down, const std::string& release,
-                  const fw::Color& color) {
-  fw::Button& b = hud_ui::button(parent, name, place, caption, buttons, down, std::nullopt, color);
-  b.onClick.add(buttons, release);
-  return b;
+void buildSteeringWheel(GameplayBuild& b, fw::GameObject& controls, fw::MobileButtons& buttons) {
+  // Its background shows while it is the chosen control.
+  fw::GameObject& steeringBg = hud_ui::box(controls, "SteeringBG", {{0.0f, 1.0f}, {420.0f, 420.0f}, {40.0f, -10.0f}});
+  steeringBg.addComponent<fw::Image>(fw::Color{0.0f, 0.0f, 0.0f, 0.35f}).raycastTarget = false;
+  b.gameplay->SteeringBG = &steeringBg;
+  // Grabbed and turned round its middle; let go, the controls turn it back.
+  fw::GameObject& wheel = hud_ui::box(controls, "SteeringWheel", {{0.0f, 1.0f}, {380.0f, 380.0f}, {60.0f, -30.0f}});
+  hud_ui::image(wheel, "Rim", {{0.5f, 0.5f}, {340.0f, 340.0f}, {0.0f, 0.0f}}, {0.15f, 0.15f, 0.17f, 0.9f});
+  hud_ui::image(wheel, "Hub", {{0.5f, 0.5f}, {120.0f, 120.0f}, {0.0f, 0.0f}}, colors::kQuiet);
+  fw::GameObject& knob = hud_ui::image(wheel, "Knob", {{0.5f, 0.5f}, {56.0f, 56.0f}, {0.0f, -kKnobRadius}}, colors::kCoin)
+                             .gameObject();
+  auto& marker = knob.addComponent<HudWheelMarker>();
+  marker.buttons = &buttons;
+  marker.radius = kKnobRadius;
+  auto& dial = wheel.addComponent<fw::DragDial>();
+  dial.maxAngle = buttons.steeringWheelLock;
+  dial.restingAngle = [turned = fw::Ref<fw::MobileButtons>(&buttons)] { return turned ? turned->wheelAngle() : 0.0f; };
+  dial.onGrab.add(buttons, "wheelGrab");
+  dial.onTurn.add(buttons, "wheelDrag");
+  dial.onRelease.add(buttons, "wheelRelease");
+  buttons.steeringWheelControls = &wheel;
 }
 
+// The pedals and the arrows act while they are held, each finger on its own.
 void buildDrivingControls(GameplayBuild& b, fw::GameObject& hud, fw::MobileButtons& buttons) {
   fw::GameObject& controls = hud_ui::box(hud, "ControlBtns", {{0.5f, 1.0f}, {1920.0f, 420.0f}, {0.0f, 0.0f}});
   controls.setActive(false);
   b.gameplay->ControlBtns = &controls;
   buttons.controls = &controls;
 
-  pedal(controls, "Gas", {{1.0f, 1.0f}, {170.0f, 260.0f}, {-60.0f, -50.0f}}, "GAS", buttons, "gasDown", "brakeUp",
-        colors::kGo);
-  pedal(controls, "Brake", {{1.0f, 1.0f}, {170.0f, 200.0f}, {-260.0f, -50.0f}}, "BRAKE", buttons, "brakeDown",
-        "gasUp", colors::kStop);
+  hud_ui::holdButton(controls, "Gas", {{1.0f, 1.0f}, {170.0f, 260.0f}, {-60.0f, -50.0f}}, "GAS", kPedalCaption,
+                     buttons, "gasDown", "gasUp", colors::kGo);
+  hud_ui::holdButton(controls, "Brake", {{1.0f, 1.0f}, {170.0f, 200.0f}, {-260.0f, -50.0f}}, "BRAKE", kPedalCaption,
+                     buttons, "brakeDown", "brakeUp", colors::kStop);
 
   fw::GameObject& arrows = hud_ui::box(controls, "Arrows", {{0.0f, 1.0f}, {560.0f, 220.0f}, {60.0f, -50.0f}});
-  pedal(arrows, "Left", {{0.0f, 0.5f}, {200.0f, 200.0f}, {0.0f, 0.0f}}, "<", buttons, "leftDown", "rightUp",
-        colors::kQuiet);
-  fw::Button& straight = hud_ui::button(arrows, "Straight", {{0.5f, 0.5f}, {120.0f, 120.0f}, {0.0f, 0.0f}}, "|",
-                                        buttons, "leftUp", std::nullopt, colors::kQuiet);
-  straight.onClick.add(buttons, "rightUp");
-  pedal(arrows, "Right", {{1.0f, 0.5f}, {200.0f, 200.0f}, {0.0f, 0.0f}}, ">", buttons, "rightDown", "leftUp",
-        colors::kQuiet);
+  hud_ui::holdButton(arrows, "Left", {{0.0f, 0.5f}, {200.0f, 200.0f}, {0.0f, 0.0f}}, "<", kArrowCaption, buttons,
+                     "leftDown", "leftUp", colors::kQuiet);
+  hud_ui::holdButton(arrows, "Right", {{1.0f, 0.5f}, {200.0f, 200.0f}, {0.0f, 0.0f}}, ">", kArrowCaption, buttons,
+                     "rightDown", "rightUp", colors::kQuiet);
   buttons.arrowControls = &arrows;
 
-  // The steering wheel, with its background shown while it is the chosen control.
-  fw::GameObject& steeringBg = hud_ui::box(controls, "SteeringBG", {{0.0f, 1.0f}, {420.0f, 420.0f}, {40.0f, -10.0f}});
-  steeringBg.addComponent<fw::Image>(fw::Color{0.0f, 0.0f, 0.0f, 0.35f}).raycastTarget = false;
-  b.gameplay->SteeringBG = &steeringBg;
-  fw::GameObject& wheel = hud_ui::box(controls, "SteeringWheel", {{0.0f, 1.0f}, {380.0f, 380.0f}, {60.0f, -30.0f}});
-  hud_ui::image(wheel, "Rim", {{0.5f, 0.5f}, {340.0f, 340.0f}, {0.0f, 0.0f}}, {0.15f, 0.15f, 0.17f, 0.9f}).raycastTarget =
-      false;
-  fw::Button& turnLeft = hud_ui::button(wheel, "TurnLeft", {{0.0f, 0.5f}, {150.0f, 150.0f}, {0.0f, 0.0f}}, "(",
-                                        buttons, "wheelGrab", std::nullopt, colors::kQuiet);
-  turnLeft.onClick.add(hud, "MobileButtons", "wheelDrag", -kWheelTurn);
-  fw::Button& turnRight = hud_ui::button(wheel, "TurnRight", {{1.0f, 0.5f}, {150.0f, 150.0f}, {0.0f, 0.0f}}, ")",
-                                         buttons, "wheelGrab", std::nullopt, colors::kQuiet);
-  turnRight.onClick.add(hud, "MobileButtons", "wheelDrag", kWheelTurn);
-  hud_ui::button(wheel, "Centre", {{0.5f, 0.5f}, {120.0f, 120.0f}, {0.0f, 0.0f}}, "o", buttons, "wheelRelease",
-                 std::nullopt, colors::kQuiet);
-  buttons.steeringWheelControls = &wheel;
+  buildSteeringWheel(b, controls, buttons);
 }
 
 void buildReadouts(GameplayBuild& b, fw::GameObject& hud, fw::DashboardDisplay& dashboard) {
@@ -87,15 +89,7 @@ void buildReadouts(GameplayBuild& b, fw::GameObject& hud, fw::DashboardDisplay& 
 
   fw::GameObject& bar = hud_ui::box(hud, "TopBar", {{0.5f, 0.0f}, {900.0f, 90.0f}, {0.0f, 20.0f}});
   bar.addComponent<fw::Image>(colors::kPanel).raycastTarget = false;
-  fw::GameObject& time = hud_ui::box(bar, "LevelTime", {{0.2f, 0.5f}, {260.0f, 80.0f}, {0.0f, 0.0f}});
-  hud_ui::label(time, "Caption", {{0.0f, 0.5f}, {90.0f, 60.0f}, {0.0f, 0.0f}}, "TIME", 26.0f, colors::kCoin);
-  hud_ui::label(time, "Value", {{1.0f, 0.5f}, {160.0f, 70.0f}, {0.0f, 0.0f}}, "00:00", 48.0f);
-  b.selection->levelTime = &time;
-  fw::GameObject& number = hud_ui::box(bar, "LevelNo", {{0.55f, 0.5f}, {220.0f, 80.0f}, {0.0f, 0.0f}});
-  hud_ui::label(number, "Caption", {{0.0f, 0.5f}, {100.0f, 60.0f}, {0.0f, 0.0f}}, "LEVEL", 26.0f, colors::kCoin);
-  hud_ui::label(number, "Value", {{1.0f, 0.5f}, {110.0f, 70.0f}, {0.0f, 0.0f}}, " 1", 48.0f);
-  b.selection->levelNo = &number;
-  hud_ui::label(bar, "Hits", {{0.85f, 0.5f}, {180.0f, 70.0f}, {0.0f, 0.0f}}, " 3", 40.0f, colors::kStop);
+  buildLevelTimer(b, bar);
   fw::GameObject& endless = hud_ui::box(bar, "EndlessCoin", {{0.5f, 0.5f}, {300.0f, 80.0f}, {0.0f, 0.0f}});
   hud_ui::label(endless, "Caption", {{0.0f, 0.5f}, {110.0f, 60.0f}, {0.0f, 0.0f}}, "COINS", 26.0f, colors::kCoin);
   b.selection->endlessCoinCounter =

@@ -14,7 +14,8 @@ void MovingTextures::Update() {
   auto* renderer = gameObject().getComponent<fw::MeshRenderer>();
   if (renderer == nullptr) return;
   const double offset = time().time() * static_cast<double>(speed);
-  renderer->material().setTextureOffset(fw::Material::kMainTexture, fw::Vec2(static_cast<float>(offset), 0.0f));
+  renderer->material().setTextureOffset(fw::Material::kMainTexture,
+                                        fw::Vec2(static_cast<float>(offset), 0.0f));
 }
 
 }  // namespace fareway

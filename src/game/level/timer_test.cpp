@@ -96,7 +96,8 @@ void TimerTest::Start() {
   } else {
     // A limit the scene cannot give in whole seconds: the level is not timed,
     // rather than failed at once.
-    log().error("Level timer: the time limit \"" + str + "\" is not a whole number of seconds; the level is not timed");
+    log().error("Level timer: the time limit \"" + str +
+                "\" is not a whole number of seconds; the level is not timed");
     setLabel(HitCounttext, spaced(kStartHits));
     setEnabled(false);
   }

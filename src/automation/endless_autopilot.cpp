@@ -1,0 +1,187 @@
+#include "automation/endless_autopilot.hpp"
+
+#include <limits>
+#include <sstream>
+
+#include "automation/scenario_context.hpp"
+#include "automation/scenario_hooks.hpp"
+#include "content/endless/chunk_route.hpp"
+#include "engine/core/runtime.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/ui_module.hpp"
+#include "game/endless/trigger_exit.hpp"
+#include "game/level/game_play.hpp"
+#include "game/state/progress.hpp"
+
+namespace fareway {
+
+namespace {
+
+constexpr double kNoControllerSeconds = 5.0;  // seconds without a gameplay controller before giving up
+
+bool shown(const fw::Ref<fw::GameObject>& o) { return o && o->activeInHierarchy(); }
+
+fw::Vec2 flat(const fw::Vec3& v) { return {v.x, v.z}; }
+
+}  // namespace
+
+EndlessPlayer::EndlessPlayer(fw::Runtime& runtime, int chunks)
+    : runtime_(runtime), pilot_(runtime), chunks_(chunks) {
+  startCoins_ = runtime_.prefs().getInt(keys::endlessCoin, 0);
+}
+
+int EndlessPlayer::passed() const {
+  return (runtime_.prefs().getInt(keys::endlessCoin, 0) - startCoins_) / TriggerExit::kCoinsPerChunk;
+}
+
+std::vector<fw::Vec3> EndlessPlayer::laneAhead(fw::Runtime& runtime, const fw::Vec3& from, float* cruiseKmh) {
+  std::vector<std::vector<fw::Vec3>> lanes;
+  std::size_t nearestLane = 0;
+  std::size_t nearestPoint = 0;
+  float best = std::numeric_limits<float>::max();
+  fw::Scene* scene = runtime.activeScene();
+  if (scene == nullptr) return {};
+  for (const auto& root : scene->roots()) {
+    const auto* route = root->getComponent<ChunkRoute>();
+    if (route == nullptr || !root->activeSelf() || route->lane.size() < 2) continue;
+    if (cruiseKmh != nullptr) *cruiseKmh = route->cruiseKmh;
+    std::vector<fw::Vec3> lane;
+    lane.reserve(route->lane.size());
+    for (const fw::Vec3& p : route->lane) lane.push_back(root->transform().transformPoint(p));
+    for (std::size_t i = 0; i < lane.size(); ++i) {
+      const float d = glm::distance(flat(lane[i]), flat(from));
+      if (d < best) {
+        best = d;
+        nearestLane = lanes.size();
+        nearestPoint = i;
+      }
+    }
+    lanes.push_back(std::move(lane));
+  }
+  std::vector<fw::Vec3> path;
+  for (std::size_t l = nearestLane; l < lanes.size(); ++l) {
+    const std::size_t first = l == nearestLane ? (nearestPoint > 0 ? nearestPoint - 1 : 0) : 0;
+    for (std::size_t i = first; i < lanes[l].size(); ++i) {
+      // One lane ends where the next begins: keep the join once.
+      if (!path.empty() && glm::distance(path.back(), lanes[l][i]) < 0.01f) continue;
+      path.push_back(lanes[l][i]);
+    }
+  }
+  return path;
+}
+
+bool EndlessPlayer::press(const fw::Ref<fw::GameObject>& button) {
+  fw::GameObject* o = button.get();
+  auto* b = o != nullptr ? o->getComponent<fw::Button>() : nullptr;
+  if (b == nullptr) return false;
+  if (auto* ui = runtime_.module<fw::UiModule>()) return ui->pressButton(*b);
+  return b->press();
+}
+
+void EndlessPlayer::fail(std::string why) {
+  failure_ = std::move(why);
+  phase_ = Phase::Failed;
+  pilot_.halt();
+  pilot_.update();
+}
+
+void EndlessPlayer::steerAlongRoad() {
+  fw::Scene* scene = runtime_.activeScene();
+  fw::GameObject* bus = Autopilot::bus();
+  if (scene == nullptr || bus == nullptr) return;
+  // Every new chunk is a new root of the scene: lay the lane out again then.
+  if (scene->roots().size() == rootsSeen_) return;
+  rootsSeen_ = scene->roots().size();
+  float cruise = 40.0f;
+  std::vector<fw::Vec3> path = laneAhead(runtime_, bus->transform().position(), &cruise);
+  if (path.size() >= 2) pilot_.follow(std::move(path), cruise, 0.0f);
+}
+
+bool EndlessPlayer::update() {
+  if (phase_ == Phase::Done || phase_ == Phase::Failed) return true;
+  waited_ += runtime_.time().unscaledDeltaTime();
+  GamePlay* game = GamePlay::Instance.get();
+  if (game == nullptr) {
+    if (waited_ > kNoControllerSeconds) fail("the gameplay scene has no controller");
+    return phase_ == Phase::Failed;
+  }
+  if (shown(game->levelFailPanel)) {
+    fail("the level failed after " + std::to_string(passed()) + " chunks");
+    return true;
+  }
+  fw::GameObject* bus = Autopilot::bus();
+  if (bus != nullptr && bus->transform().position().y < kFallenBelow) {
+    fail("the bus fell off the road after " + std::to_string(passed()) + " chunks");
+    return true;
+  }
+  if (passed() >= chunks_) {
+    phase_ = Phase::Done;
+    pilot_.halt();
+    pilot_.update();
+    return true;
+  }
+  switch (phase_) {
+    case Phase::Starting:
+      if (!shown(game->EngineBtn)) {
+        waited_ = 0.0;
+      } else if (waited_ >= kReaction) {
+        if (!press(game->EngineBtn)) {
+          fail("the engine button does not take a press");
+          return true;
+        }
+        phase_ = Phase::Driving;
+        waited_ = 0.0;
+      }
+      pilot_.update();
+      break;
+    case Phase::Driving:
+      steerAlongRoad();
+      if (!pilot_.update()) {
+        fail("the bus is stuck after " + std::to_string(passed()) + " chunks");
+        return true;
+      }
+      break;
+    case Phase::Done:
+    case Phase::Failed:
+      break;
+  }
+  return phase_ == Phase::Failed;
+}
+
+namespace scenario {
+
+namespace {
+
+constexpr double kSecondsPerChunk = 30.0;  // unscaled seconds a chunk may take without `within`
+constexpr double kStartSeconds = 30.0;
+
+std::string seconds(double s) {
+  std::ostringstream out;
+  out << s;
+  return out.str();
+}
+
+}  // namespace
+
+void addEndlessAutopilotHooks(ScenarioHooks& hooks) {
+  hooks.playEndless = [](ScenarioContext& ctx, int chunks, std::optional<double> within) {
+    const double limit = within.value_or(kStartSeconds + kSecondsPerChunk * chunks);
+    EndlessPlayer player(ctx.runtime(), chunks);
+    double waited = 0.0;
+    while (waited < limit - 1e-9 && !player.update()) {
+      ctx.runFrame();
+      waited += ctx.frameSeconds();
+    }
+    player.update();
+    if (player.phase() == EndlessPlayer::Phase::Done) return CheckResult{true, {}, {}};
+    const std::string expected =
+        "the bus past " + std::to_string(chunks) + " chunks within " + seconds(limit) + " s";
+    if (player.phase() == EndlessPlayer::Phase::Failed) return CheckResult{false, expected, player.failure()};
+    return CheckResult{false, expected,
+                       "past " + std::to_string(player.passed()) + " after " + seconds(waited) + " s"};
+  };
+}
+
+}  // namespace scenario
+
+}  // namespace fareway

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/core/behaviour.hpp"
+#include "engine/core/sequence.hpp"
+#include "engine/core/signal.hpp"
+
+namespace fw {
+class Collider;
+class Reflection;
+}  // namespace fw
+
+namespace fareway {
+
+// The exit volume of an endless road chunk. The first time the bus leaves
+// it, it raises the chunk-exited signal (each generator lays one more chunk
+// at the far end), pays 50 endless coins, and switches the whole chunk off a
+// few seconds later.
+class TriggerExit : public fw::Behaviour {
+  FW_COMPONENT(TriggerExit)
+ public:
+  // A chunk-exited callback: no arguments, no result.
+  using ExitAction = std::function<void()>;
+  // Endless coins a passed chunk pays.
+  static constexpr int kCoinsPerChunk = 50;
+
+  float delay = 5.0f;  // seconds of scaled time from the exit to the chunk switching off
+  // Shared by every chunk and every generator. Subscribing and unsubscribing
+  // replace its callback list as a whole, so a raise under way always runs
+  // the complete list it began with.
+  static inline fw::Signal<> OnChunkExited;
+  bool exited = false;  // set at the first exit that counts; never cleared
+
+  void reflect(fw::Reflection& r) override;
+
+  void OnTriggerExit(fw::Collider& other) override;
+
+ private:
+  fw::Sequence WaitAndDeactivate();
+};
+
+}  // namespace fareway
