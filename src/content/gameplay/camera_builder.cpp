@@ -2,7 +2,7 @@
 // the end-of-level camera, and the effects the bus spawns at collectibles.
 
 #include "content/gameplay/gameplay_build.hpp"
-#include "content/gameplay/self_removing_effect.hpp"
+#include "game/transport/particle_auto_destruction.hpp"
 #include "engine/media/camera.hpp"
 #include "engine/media/particle_system.hpp"
 #include "game/level/game_play.hpp"
@@ -50,7 +50,7 @@ std::unique_ptr<fw::GameObject> burst(const std::string& name, fw::Material* mat
   p.gravity = {0.0f, -4.0f, 0.0f};
   p.material = material;
   p.randomSeed = seed;
-  root->addComponent<SelfRemovingEffect>();
+  root->addComponent<ParticleAutoDestruction>();
   return root;
 }
 
