@@ -86,10 +86,8 @@ void WindowedRunner::pumpEvents() {
       } else {
         input.reportKeyUp(key->key);
       }
-    } else if (const auto* press = std::get_if<fw::PointerPressEvent>(&*translated)) {
-      // The ads see a press first: a full-screen ad or the consent dialog takes them all.
-      auto* ads = runtime_.module<fw::ads::MobileAds>();
-      if (ads == nullptr || !ads->press(press->position)) input.reportPointerPress(press->position);
+    } else if (const auto* pointer = std::get_if<fw::PointerInputEvent>(&*translated)) {
+      reportPointer(*pointer);
     } else if (std::holds_alternative<fw::ResizeEvent>(*translated)) {
       applySize();
     } else if (const auto* focus = std::get_if<fw::FocusEvent>(&*translated)) {
@@ -108,6 +106,25 @@ void WindowedRunner::pumpEvents() {
     }
   }
   if (gamepads_.started()) gamepads_.apply(input);
+}
+
+void WindowedRunner::reportPointer(const fw::PointerInputEvent& e) {
+  fw::Input& input = runtime_.input();
+  switch (e.phase) {
+    case fw::PointerPhase::Down: {
+      // The ads see a press first: a full-screen ad or the consent dialog takes them all.
+      auto* ads = runtime_.module<fw::ads::MobileAds>();
+      if (ads == nullptr || !ads->press(e.position)) input.reportPointerDown(e.pointer, e.position);
+      break;
+    }
+    case fw::PointerPhase::Move:
+      input.reportPointerMove(e.pointer, e.position);
+      break;
+    case fw::PointerPhase::Up:
+      // Also when the ads took the down: the input drops an up it has no down for.
+      input.reportPointerUp(e.pointer, e.position);
+      break;
+  }
 }
 
 void WindowedRunner::afterFirstFrame() {

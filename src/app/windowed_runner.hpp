@@ -18,6 +18,7 @@ class Renderer;
 class RenderModule;
 class SdlMixerAudio;
 class Runtime;
+struct PointerInputEvent;
 }  // namespace fw
 
 namespace fareway {
@@ -69,6 +70,7 @@ class WindowedRunner final : public Backend {
 
  private:
   void pumpEvents();
+  void reportPointer(const fw::PointerInputEvent& event);
   void applySize();
   void afterFirstFrame();
   void noteScene();

@@ -59,6 +59,13 @@ CommandFn parsePlacement(ArgumentReader& args, ParseContext& pc, std::string_vie
   return [t, hook](ScenarioContext& ctx) { (ctx.hooks().*hook)(ctx, ctx.object(t)); };
 }
 
+// `drive TARGET`: the check holds once the bus has arrived, which is the
+// autopilot's notion: the target has been switched off (a stop, heart or
+// checkpoint whose trigger fired), or the target's centre (its collider's,
+// else its position) lies within the bus's outline. In the second case the
+// volume's trigger entry may not have been delivered yet, and reactions that
+// wait (a weather zone's 3 s, a hurdle's 0.2 s) surely have not: check what
+// follows with `until`, not `expect`. The bus is braked to a stop on arrival.
 CommandFn parseDrive(ArgumentReader& args, ParseContext& pc) {
   const TargetExpr t = args.target();
   const std::optional<double> within = readWithin(args);

@@ -9,7 +9,7 @@
 #include "automation/value_match.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/media/audio_system.hpp"
-#include "engine/ui/button.hpp"
+#include "engine/ui/selectable.hpp"
 #include "engine/ui/ui_module.hpp"
 
 namespace fareway::scenario {
@@ -124,11 +124,12 @@ CommandFn parseUntil(ArgumentReader& args, ParseContext& pc) {
 CommandFn parsePress(ArgumentReader& args, ParseContext&) {
   const TargetExpr t = args.target();
   return [t](ScenarioContext& ctx) {
-    fw::Button& button = componentOn<fw::Button>(ctx.resolve(t), t, "button");
+    // Any control a pointer presses: a button, or a hold button held and let go at once.
+    fw::Selectable& control = componentOn<fw::Selectable>(ctx.resolve(t), t, "button");
     if (auto* ui = ctx.runtime().module<fw::UiModule>()) {
-      ui->pressButton(button);
+      ui->pressButton(control);
     } else {
-      button.press();
+      control.press();
     }
   };
 }

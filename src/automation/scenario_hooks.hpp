@@ -40,6 +40,9 @@ struct AnalyticsEvent {
 struct ScenarioHooks {
   // Autopilot; each run is one check. within: the seconds of unscaled time
   // the scenario allows, unset when it leaves the choice to the autopilot.
+  // drive holds once the bus has arrived: the target switched off, or its
+  // centre within the bus's outline, which may be a physics step before the
+  // target's trigger entry is delivered (see parseDrive).
   std::function<CheckResult(ScenarioContext&, fw::GameObject& target, std::optional<double> within)> drive;
   std::function<CheckResult(ScenarioContext&, std::optional<double> within)> playLevel;
   std::function<CheckResult(ScenarioContext&, int chunks, std::optional<double> within)> playEndless;

@@ -85,7 +85,7 @@ GamepadState Gamepads::read() const {
     if (std::abs(steer) > std::abs(s.steer)) s.steer = steer;
     s.throttle = std::max(s.throttle, trigger(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_TRIGGERRIGHT)));
     s.brake = std::max(s.brake, trigger(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_TRIGGERLEFT)));
-    if (SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_A) != 0) s.keys.insert("space");
+    if (SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_A) != 0) s.keys.insert("pad-a");
     if (SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_B) != 0 ||
         SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_BACK) != 0) {
       s.keys.insert("escape");

@@ -23,7 +23,9 @@ struct GamepadState {
 // database, the SDL_GAMECONTROLLERCONFIG variables, and a
 // gamecontrollerdb.txt in the data folder). The left stick or the D-pad
 // steers, the right trigger is the throttle and the left one the brake; A is
-// "space", B and Back are the device's back key ("escape"). Pads plugged in
+// the key "pad-a" (a name of its own, so that letting go of it never lets go
+// of a keyboard key that is still held), B and Back are the device's back key
+// "escape", which is only ever read as a press. Pads plugged in
 // later join; an unplugged pad's inputs go to zero. Starting the subsystem
 // can take seconds on some machines (device enumeration), so it waits for
 // start(), which the runner calls once the first frame is on screen.

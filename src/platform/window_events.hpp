@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <variant>
 
+#include "engine/core/input.hpp"
 #include "engine/core/math.hpp"
 
 union SDL_Event;
@@ -15,7 +17,10 @@ struct KeyEvent {
   std::string key;  // lower-case key name: "escape", "space", "left", "w", "f11"
   bool down = true;
 };
-struct PointerPressEvent {
+// The mouse's main button or a finger going down, moving while down, or up.
+struct PointerInputEvent {
+  PointerId pointer = 0;  // Input::kMouse for the mouse, the finger's own id for a touch
+  PointerPhase phase = PointerPhase::Down;
   Vec2 position;  // framebuffer pixels, origin top left
 };
 struct ResizeEvent {};  // the framebuffer's size changed; ask the window for it
@@ -27,7 +32,7 @@ struct ControllerEvent {
   int device = 0;  // device index when added, instance id when removed
   bool added = true;
 };
-using WindowEvent = std::variant<KeyEvent, PointerPressEvent, ResizeEvent, FocusEvent, QuitEvent, ControllerEvent>;
+using WindowEvent = std::variant<KeyEvent, PointerInputEvent, ResizeEvent, FocusEvent, QuitEvent, ControllerEvent>;
 
 // Where pointer positions land: framebuffer pixels per window coordinate and
 // the framebuffer's size (touch positions come as fractions of it).
@@ -42,9 +47,14 @@ struct PointerSpace {
 // shift", "keypad 4"); empty for a key without a name.
 std::string keyName(int sdlKeycode);
 
+// The input's pointer for a finger of a touch screen: its own id, clear of
+// the ids the input keeps for the mouse and for whole presses.
+PointerId fingerPointer(std::int64_t fingerId);
+
 // One SDL event turned into what the game sees; nothing for events it does
-// not care about (key repeats, mouse moves, the mouse presses SDL makes up
-// from touches, which arrive as touches).
+// not care about (key repeats, other mouse buttons, the mouse moving with its
+// main button up, the mouse events SDL makes up from touches, which arrive as
+// touches).
 std::optional<WindowEvent> translateEvent(const SDL_Event& event, const PointerSpace& space);
 
 }  // namespace fw

@@ -110,7 +110,8 @@ DriverInput MobileButtons::read(double seconds) {
   DriverInput out;
   out.gas = pedal(gas_, key("up", "w"), padGas, gamepadDeadZone);
   out.brake = pedal(brake_, key("down", "s"), padBrake, gamepadDeadZone);
-  out.handbrake = handbrake_ || (keys && in.getKey("space"));
+  // The pad's A button has a name of its own: the keyboard's space may be held while it is let go.
+  out.handbrake = handbrake_ || (keys && in.getKey("space")) || (gamepad && in.getKey("pad-a"));
 
   // The let-go wheel turns back to centre.
   if (!wheelHeld_ && wheelAngle_ != 0.0f) {

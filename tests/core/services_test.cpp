@@ -146,17 +146,6 @@ const KeyCase kKeys[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Input, KeyTable, ::testing::ValuesIn(kKeys), CaseName());
 
-TEST(InputTest, PointerPressesLastOneFrame) {
-  Input input;
-  input.reportPointerPress({10, 20});
-  input.reportPointerPress({30, 40});
-  EXPECT_THAT(input.pointerPresses(), IsEmpty());
-  input.beginFrame();
-  EXPECT_THAT(input.pointerPresses(), ElementsAre(Vec2(10, 20), Vec2(30, 40)));
-  input.beginFrame();
-  EXPECT_THAT(input.pointerPresses(), IsEmpty());
-}
-
 TEST(InputTest, AxesReadZeroUntilSetAndAfterReleaseAll) {
   Input input;
   EXPECT_EQ(input.axis("steer"), 0.0f);

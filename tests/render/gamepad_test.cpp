@@ -51,6 +51,21 @@ TEST(GamepadInput, DrivesTheAxesAndHoldsKeysUntilReleased) {
   EXPECT_FALSE(input.getKey("escape"));
 }
 
+TEST(GamepadInput, LettingGoOfAPadButtonLeavesTheKeyboardsKeysHeld) {
+  Gamepads pads;
+  Input input;
+  input.reportKeyDown("space");  // the keyboard's handbrake
+  GamepadState a;
+  a.keys = {"pad-a"};
+  pads.apply(a, input);
+  input.beginFrame();
+  EXPECT_TRUE(input.getKey("pad-a"));
+  pads.apply(GamepadState{}, input);
+  input.beginFrame();
+  EXPECT_FALSE(input.getKey("pad-a"));
+  EXPECT_TRUE(input.getKey("space"));
+}
+
 // A pad made by SDL itself, plugged in and out while the game runs.
 class VirtualPad : public ::testing::Test {
  protected:
@@ -92,7 +107,8 @@ TEST_F(VirtualPad, ItsSticksTriggersAndButtonsReachTheInputAndGoToZeroWhenUnplug
   input.beginFrame();
   EXPECT_FLOAT_EQ(input.axis("steer"), 1.0f);
   EXPECT_FLOAT_EQ(input.axis("throttle"), 1.0f);
-  EXPECT_TRUE(input.getKey("space"));
+  EXPECT_TRUE(input.getKey("pad-a"));
+  EXPECT_FALSE(input.getKey("space")) << "the pad's A has a name of its own";
 
   ASSERT_EQ(SDL_JoystickDetachVirtual(device), 0);
   pump();
@@ -101,7 +117,7 @@ TEST_F(VirtualPad, ItsSticksTriggersAndButtonsReachTheInputAndGoToZeroWhenUnplug
   input.beginFrame();
   EXPECT_FLOAT_EQ(input.axis("steer"), 0.0f);
   EXPECT_FLOAT_EQ(input.axis("throttle"), 0.0f);
-  EXPECT_FALSE(input.getKey("space"));
+  EXPECT_FALSE(input.getKey("pad-a"));
 }
 
 }  // namespace

@@ -17,11 +17,14 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/graphic.hpp"
+#include "engine/ui/hold_button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_layout.hpp"
+#include "game/level/game_play.hpp"
 #include "game/menu/main_menu_controller_orvanta_qx_ridemark.hpp"
 #include "render/png_file.hpp"
 #include "render_fixture.hpp"
+#include "vehicle/mobile_buttons.hpp"
 
 extern char** environ;
 
@@ -114,7 +117,7 @@ void expectButtonsDrawn(fw::Runtime& runtime, const std::function<Picture()>& pi
   for (std::size_t l = 0; l < layers.size(); ++l) {
     for (std::size_t i = 0; i < layers[l].elements.size(); ++i) {
       const fw::UiElement& e = layers[l].elements[i];
-      auto* button = e.object->getComponent<fw::Button>();
+      auto* button = e.object->getComponent<fw::Selectable>();
       if (button == nullptr || !button->isActiveAndEnabled()) continue;
       const fw::Rect r = e.placement.rect;
       const int x0 = std::max(0, static_cast<int>(r.x));
@@ -176,6 +179,29 @@ TEST_F(WindowedGame, TheFirstFramesOfTheMenuAndTheDriveShowTheirButtons) {
   }
 }
 
+TEST_F(WindowedGame, TheDrivingControlsOfBothSteeringModesShowOnceTheDriveStarts) {
+  if (runtime.buildIndexOf("GamePlay") < 0) GTEST_SKIP() << "the gameplay scene is not in the build list yet";
+  open();
+  MainMenuControllerOrvantaQX_Ridemark::mode = 1;
+  MainMenuControllerOrvantaQX_Ridemark::levelNo = 1;
+  MainMenuControllerOrvantaQX_Ridemark::carNumber = 1;
+  ASSERT_TRUE(runtime.loadScene("GamePlay"));
+  runner->frame();
+  GamePlay* game = GamePlay::Instance.get();
+  ASSERT_NE(game, nullptr);
+  game->EngineStartCalling();
+  runner->frame();
+  ASSERT_TRUE(game->ControlBtns && game->ControlBtns->activeInHierarchy());
+  auto draw = [&] { return picture(); };
+  auto* buttons = game->gameObject().getComponent<fw::MobileButtons>();
+  ASSERT_NE(buttons, nullptr);
+  for (const fw::SteeringMode mode : {fw::SteeringMode::SteeringWheel, fw::SteeringMode::Arrows}) {
+    buttons->setSteeringMode(mode);
+    runner->frame();
+    expectButtonsDrawn(runtime, draw, mode == fw::SteeringMode::Arrows ? "DriveArrows" : "DriveWheel");
+  }
+}
+
 // A scene of one button for the input checks.
 class WindowInput : public WindowedGame {
  protected:
@@ -189,6 +215,10 @@ class WindowInput : public WindowedGame {
                           b.addComponent<fw::Image>(fw::Color{1, 0, 0, 1});
                           fw::Button& button = b.addComponent<fw::Button>();
                           button.clicked.subscribe([this] { ++clicks; });
+                          fw::GameObject& p = canvas.createChild("Pedal");
+                          p.addComponent<fw::RectLayout>().box({0.0f, 0.0f}, {200.0f, 200.0f}, {800.0f, 400.0f});
+                          p.addComponent<fw::Image>(fw::Color{0, 1, 0, 1});
+                          pedal = &p.addComponent<fw::HoldButton>();
                         }};
                       }});
     open();
@@ -209,7 +239,33 @@ class WindowInput : public WindowedGame {
     e.key.windowID = runner->window().id();
     return e;
   }
+  SDL_Event mouse(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.windowID = runner->window().id();
+      e.motion.state = SDL_BUTTON_LMASK;
+      e.motion.x = x;
+      e.motion.y = y;
+    } else {
+      e.button.windowID = runner->window().id();
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.x = x;
+      e.button.y = y;
+    }
+    return e;
+  }
+  // A finger at window pixels x, y of the 1280 x 720 window.
+  SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x / 1280.0f;
+    e.tfinger.y = y / 720.0f;
+    return e;
+  }
   int clicks = 0;
+  fw::HoldButton* pedal = nullptr;  // at 800..1000 x 400..600
 };
 
 TEST_F(WindowInput, AMousePressReachesTheButtonUnderIt) {
@@ -224,6 +280,43 @@ TEST_F(WindowInput, AMousePressReachesTheButtonUnderIt) {
   push(press);
   runner->frame();
   EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(WindowInput, TheMouseHoldsAPedalUntilItsButtonComesUpWhereverItIs) {
+  push(mouse(SDL_MOUSEBUTTONDOWN, 900, 500));
+  runner->frame();
+  EXPECT_TRUE(pedal->held());
+  push(mouse(SDL_MOUSEMOTION, 150, 100));  // dragged over the push button
+  runner->frame();
+  EXPECT_TRUE(pedal->held());
+  push(mouse(SDL_MOUSEBUTTONUP, 150, 100));
+  runner->frame();
+  EXPECT_FALSE(pedal->held());
+  EXPECT_EQ(clicks, 0) << "letting go over a button presses nothing";
+}
+
+TEST_F(WindowInput, OneFingerHoldsThePedalWhileAnotherPresses) {
+  push(finger(SDL_FINGERDOWN, 3, 900.0f, 500.0f));
+  runner->frame();
+  EXPECT_TRUE(pedal->held());
+  push(finger(SDL_FINGERDOWN, 4, 150.0f, 100.0f));
+  push(finger(SDL_FINGERUP, 4, 150.0f, 100.0f));
+  push(finger(SDL_FINGERMOTION, 3, 950.0f, 550.0f));
+  runner->frame();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_TRUE(pedal->held());
+  push(finger(SDL_FINGERUP, 3, 950.0f, 550.0f));
+  runner->frame();
+  EXPECT_FALSE(pedal->held());
+}
+
+TEST_F(WindowInput, FocusLossLetsGoOfAHeldPedal) {
+  push(mouse(SDL_MOUSEBUTTONDOWN, 900, 500));
+  runner->frame();
+  ASSERT_TRUE(pedal->held());
+  push(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+  runner->frame();
+  EXPECT_FALSE(pedal->held()) << "its up will never come";
 }
 
 TEST_F(WindowInput, KeysReachTheInputAndFocusLossReleasesThem) {

@@ -103,6 +103,30 @@ INSTANTIATE_TEST_SUITE_P(Table, GamepadAxes,
                                            AxisCase{"negativeThrottle", "throttle", -0.8f, {}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The pad's A button reaches the input as a key of its own, so that letting
+// go of it leaves the keyboard's space (the same handbrake) held.
+TEST_F(MobileButtonsTest, ThePadsAIsTheHandbrakeUnderItsOwnName) {
+  runtime.input().reportKeyDown("space");
+  runtime.input().reportKeyDown("pad-a");
+  step();
+  EXPECT_TRUE(car->driverInput().handbrake);
+  runtime.input().reportKeyUp("pad-a");
+  step();
+  EXPECT_TRUE(car->driverInput().handbrake) << "the space bar is still down";
+  runtime.input().reportKeyUp("space");
+  step();
+  EXPECT_FALSE(car->driverInput().handbrake);
+
+  buttons->gamepad = false;
+  runtime.input().reportKeyDown("pad-a");
+  step();
+  EXPECT_FALSE(car->driverInput().handbrake) << "the pad does not drive when switched off";
+  buttons->gamepad = true;
+  buttons->keyboard = false;
+  step();
+  EXPECT_TRUE(car->driverInput().handbrake) << "nor is it a keyboard key";
+}
+
 TEST_F(MobileButtonsTest, OnScreenPedalsAreHeldFromDownToUp) {
   call("gasDown");
   step(3);

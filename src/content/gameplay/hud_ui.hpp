@@ -9,6 +9,7 @@
 namespace fw {
 class Button;
 class Component;
+class HoldButton;
 class Image;
 class Text;
 }  // namespace fw
@@ -45,5 +46,10 @@ fw::Text& label(fw::GameObject& parent, std::string name, const Place& place, st
 fw::Button& button(fw::GameObject& parent, std::string name, const Place& place, std::string caption,
                    fw::Component& target, std::string operation, std::optional<std::string> argument = std::nullopt,
                    const fw::Color& color = colors::kButton);
+// A hold button with a caption of that size (reference pixels): held, it
+// calls down on target, let go, up.
+fw::HoldButton& holdButton(fw::GameObject& parent, std::string name, const Place& place, std::string caption,
+                           float captionSize, fw::Component& target, std::string down, std::string up,
+                           const fw::Color& color);
 
 }  // namespace fareway::hud_ui

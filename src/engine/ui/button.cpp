@@ -13,7 +13,7 @@ bool Button::press() {
   return true;
 }
 
-void Button::pointerPress(const Vec2&, const Rect&) { press(); }
+void Button::pointerDown(PointerId, const Vec2&, const Rect&) { press(); }
 
 void Button::reflect(Reflection& r) {
   reflectSelectable(r);

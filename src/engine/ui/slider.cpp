@@ -33,10 +33,24 @@ float Slider::normalizedValue() const {
   return std::clamp((value_ - minValue) / range, 0.0f, 1.0f);
 }
 
-void Slider::pointerPress(const Vec2& point, const Rect& rect) {
+float Slider::valueAt(float x) const {
+  const float t = rect_.width > 0.0f ? std::clamp((x - rect_.x) / rect_.width, 0.0f, 1.0f) : 0.0f;
+  return minValue + (maxValue - minValue) * t;
+}
+
+void Slider::pointerDown(PointerId pointer, const Vec2& point, const Rect& rect) {
   markPressed();
-  const float t = rect.width > 0.0f ? std::clamp((point.x - rect.x) / rect.width, 0.0f, 1.0f) : 0.0f;
-  setValue(minValue + (maxValue - minValue) * t);
+  holder_ = pointer;
+  rect_ = rect;
+  setValue(valueAt(point.x));
+}
+
+void Slider::pointerMove(PointerId pointer, const Vec2& point) {
+  if (holder_ == pointer) setValue(valueAt(point.x));
+}
+
+void Slider::pointerUp(PointerId pointer, const Vec2&) {
+  if (holder_ == pointer) holder_.reset();
 }
 
 void Slider::reflect(Reflection& r) {

@@ -1,13 +1,16 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/core/signal.hpp"
 #include "engine/ui/call_list.hpp"
 #include "engine/ui/selectable.hpp"
 
 namespace fw {
 
-// A horizontal slider from minValue (left) to maxValue (right). A press on it
-// moves the value to the pressed point. Every change of the value makes the
+// A horizontal slider from minValue (left) to maxValue (right). A pointer's
+// down on it moves the value to that point, and the value follows the
+// pointer while it is dragged. Every change of the value makes the
 // bound calls (those without a fixed argument receive the value) and tells the
 // code listeners; setting the value it already has changes nothing.
 class Slider : public Selectable {
@@ -28,13 +31,21 @@ class Slider : public Selectable {
   // 0 at minValue to 1 at maxValue (0 for an empty range).
   float normalizedValue() const;
 
-  void pointerPress(const Vec2& point, const Rect& rect) override;
+  bool held() const override { return holder_.has_value(); }
+  void pointerDown(PointerId pointer, const Vec2& point, const Rect& rect) override;
+  void pointerMove(PointerId pointer, const Vec2& point) override;
+  void pointerUp(PointerId pointer, const Vec2& point) override;
+  void releasePointers() override { holder_.reset(); }
   void reflect(Reflection& r) override;
 
  private:
   float constrain(float value) const;
+  // The value at a screen x in the slider's rect.
+  float valueAt(float x) const;
 
   float value_ = 0.0f;
+  std::optional<PointerId> holder_;  // the pointer dragging it
+  Rect rect_;                        // screen pixels, taken at the down
 };
 
 }  // namespace fw

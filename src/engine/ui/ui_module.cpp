@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/core/runtime.hpp"
-#include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_layout.hpp"
@@ -115,20 +114,75 @@ UiModule::Hit UiModule::findHit(const Vec2& point) const {
 
 Selectable* UiModule::hitTest(const Vec2& point) const { return findHit(point).control.get(); }
 
-bool UiModule::pointerPress(const Vec2& point) {
+void UiModule::releaseRefused() {
+  const auto refused = [](const Capture& c) { return !c.control || !c.control->acceptsPress(); };
+  std::vector<Ref<Selectable>> letGo;
+  for (const Capture& c : captures_) {
+    if (refused(c) && c.control) letGo.push_back(c.control);
+  }
+  // Off the list first: letting go makes calls, which may send pointers again.
+  std::erase_if(captures_, refused);
+  for (const Ref<Selectable>& control : letGo) {
+    if (control) control->releasePointers();
+  }
+}
+
+bool UiModule::pointerDown(PointerId pointer, const Vec2& point) {
+  releaseRefused();
+  // The input lifts a pointer before it comes down again; a capture left over is stale.
+  std::erase_if(captures_, [&](const Capture& c) { return c.pointer == pointer; });
   const Hit hit = findHit(point);
   Selectable* control = hit.control.get();
   if (control == nullptr) return false;
-  control->pointerPress(point, hit.rect);
+  captures_.push_back({pointer, hit.control});
+  control->pointerDown(pointer, point, hit.rect);
   return true;
 }
 
-bool UiModule::pressButton(Button& button) { return button.press(); }
+void UiModule::pointerMove(PointerId pointer, const Vec2& point) {
+  releaseRefused();
+  if (Selectable* control = holderOf(pointer)) control->pointerMove(pointer, point);
+}
+
+void UiModule::pointerUp(PointerId pointer, const Vec2& point) {
+  releaseRefused();
+  Selectable* control = holderOf(pointer);
+  std::erase_if(captures_, [&](const Capture& c) { return c.pointer == pointer; });
+  if (control != nullptr) control->pointerUp(pointer, point);
+}
+
+bool UiModule::pointerPress(const Vec2& point) {
+  const bool taken = pointerDown(Input::kTap, point);
+  pointerUp(Input::kTap, point);
+  return taken;
+}
+
+Selectable* UiModule::holderOf(PointerId pointer) const {
+  for (const Capture& c : captures_) {
+    if (c.pointer == pointer) return c.control.get();
+  }
+  return nullptr;
+}
+
+bool UiModule::pressButton(Selectable& control) { return control.press(); }
 
 void UiModule::inputPhase() {
-  // Each press sees the screen as the presses before it left it.
-  const std::vector<Vec2> presses = runtime_.input().pointerPresses();
-  for (const Vec2& p : presses) pointerPress(p);
+  releaseRefused();
+  // Each event sees the screen as the events before it left it.
+  const std::vector<PointerEvent> events = runtime_.input().pointerEvents();
+  for (const PointerEvent& e : events) {
+    switch (e.phase) {
+      case PointerPhase::Down:
+        pointerDown(e.pointer, e.position);
+        break;
+      case PointerPhase::Move:
+        pointerMove(e.pointer, e.position);
+        break;
+      case PointerPhase::Up:
+        pointerUp(e.pointer, e.position);
+        break;
+    }
+  }
 }
 
 }  // namespace fw

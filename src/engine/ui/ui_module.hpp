@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/input.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/core/runtime_module.hpp"
@@ -13,7 +14,6 @@ class Runtime;
 class GameObject;
 class Canvas;
 class Selectable;
-class Button;
 
 // One object of a canvas as it is drawn.
 struct UiElement {
@@ -34,14 +34,15 @@ struct UiLayer {
 };
 
 // The screen-space UI of a runtime: the screen size, the canvases on show and
-// the pointer presses. Add it to the runtime before scenes go live:
+// the pointers. Add it to the runtime before scenes go live:
 // runtime.addModule<UiModule>(runtime).
 //
-// A pointer press goes to the topmost control under it (the last drawn:
+// A pointer's down goes to the topmost control under it (the last drawn:
 // higher canvas sort order, then hierarchy order, later siblings over
 // earlier, children over parents) that takes presses. Controls that are not
 // interactable let it through; a raycast-target graphic that is not part of a
-// control stops it.
+// control stops it. The control that takes the down keeps the pointer: its
+// moves and its up go to that control wherever they are (see Selectable).
 class UiModule : public RuntimeModule {
  public:
   static constexpr int kDefaultWidth = 1920;  // pixels, until a window says otherwise
@@ -60,13 +61,22 @@ class UiModule : public RuntimeModule {
   // What a pointer press at that point (screen pixels) would reach; null when
   // nothing takes it.
   Selectable* hitTest(const Vec2& point) const;
-  // Sends a press at that point as the pointer does; false when nothing took it.
+  // A pointer's down, move and up as the input brings them; the down is
+  // false when nothing took it.
+  bool pointerDown(PointerId pointer, const Vec2& point);
+  void pointerMove(PointerId pointer, const Vec2& point);
+  void pointerUp(PointerId pointer, const Vec2& point);
+  // A whole press at that point (a down and an up); false when nothing took it.
   bool pointerPress(const Vec2& point);
-  // Presses the button as a pointer would, wherever it is on the screen:
-  // nothing when it is not interactable, disabled or inactive.
-  bool pressButton(Button& button);
+  // Presses the control as a pointer would, wherever it is on the screen (a
+  // hold button is held and let go at once): nothing when it is not
+  // interactable, disabled or inactive.
+  bool pressButton(Selectable& control);
+  // The control that holds that pointer; null when none does.
+  Selectable* holderOf(PointerId pointer) const;
 
-  // Phase 4: the frame's pointer presses, in the order they came.
+  // Phase 4: the frame's pointer events, in the order they came; first,
+  // controls that stopped taking pointers let go of those they held.
   void inputPhase() override;
 
   // Canvases report themselves while enabled and active.
@@ -78,11 +88,19 @@ class UiModule : public RuntimeModule {
     Ref<Selectable> control;
     Rect rect;
   };
+  // A pointer and the control that took its down.
+  struct Capture {
+    PointerId pointer;
+    Ref<Selectable> control;
+  };
   Hit findHit(const Vec2& point) const;
+  // Drops the captures of controls that are gone or take no pointers now, letting go of their pointers.
+  void releaseRefused();
 
   Runtime& runtime_;
   Vec2 screen_{static_cast<float>(kDefaultWidth), static_cast<float>(kDefaultHeight)};
   std::vector<Ref<Canvas>> canvases_;
+  std::vector<Capture> captures_;
 };
 
 }  // namespace fw

@@ -1,0 +1,26 @@
+#include "content/gameplay/hud_wheel_marker.hpp"
+
+#include <cmath>
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/reflection.hpp"
+#include "engine/ui/rect_layout.hpp"
+#include "vehicle/mobile_buttons.hpp"
+
+namespace fareway {
+
+void HudWheelMarker::LateUpdate() {
+  fw::MobileButtons* wheel = buttons.get();
+  auto* layout = gameObject().getComponent<fw::RectLayout>();
+  if (wheel == nullptr || layout == nullptr) return;
+  const float turned = glm::radians(wheel->wheelAngle());
+  // Screen y grows downwards: twelve o'clock is up, and clockwise is a growing angle.
+  layout->offset = {radius * std::sin(turned), -radius * std::cos(turned)};
+}
+
+void HudWheelMarker::reflect(fw::Reflection& r) {
+  r.field("buttons", buttons);
+  r.field("radius", radius);
+}
+
+}  // namespace fareway

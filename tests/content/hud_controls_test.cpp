@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include "content/game_setup.hpp"
+#include "engine/core/runtime.hpp"
+#include "engine/ui/drag_dial.hpp"
+#include "engine/ui/hold_button.hpp"
+#include "engine/ui/rect_layout.hpp"
+#include "engine/ui/ui_module.hpp"
+#include "game/level/game_play.hpp"
+#include "game/menu/main_menu_controller_orvanta_qx_ridemark.hpp"
+#include "vehicle/car_controller.hpp"
+#include "vehicle/mobile_buttons.hpp"
+
+namespace fareway {
+namespace {
+
+using Selection = MainMenuControllerOrvantaQX_Ridemark;
+
+constexpr double kFrame = 1.0 / 60.0;
+
+// Outdoor level 1 as the game builds it, driven the way a player does: the
+// engine button tapped, then the HUD's controls held with fingers.
+class HudControls : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    installGame(runtime);
+    Selection::mode = 1;
+    Selection::levelNo = 1;
+    Selection::carNumber = 1;
+    ASSERT_TRUE(runtime.loadScene("GamePlay"));
+    ui = runtime.module<fw::UiModule>();
+    ASSERT_NE(ui, nullptr);
+    // The briefing releases the bus and shows the engine button.
+    GamePlay* game = nullptr;
+    for (int i = 0; i < 12 * 60; ++i) {
+      step();
+      game = GamePlay::Instance.get();
+      if (game != nullptr && game->EngineBtn && game->EngineBtn->activeInHierarchy()) break;
+    }
+    ASSERT_NE(game, nullptr);
+    ASSERT_TRUE(game->EngineBtn && game->EngineBtn->activeInHierarchy()) << "no engine button after the briefing";
+    runtime.input().reportPointerPress(middleOf(*game->EngineBtn));
+    step();
+    ASSERT_TRUE(game->ControlBtns && game->ControlBtns->activeInHierarchy());
+    controls = game->ControlBtns.get();
+    buttons = game->gameObject().getComponent<fw::MobileButtons>();
+    ASSERT_NE(buttons, nullptr);
+    car = buttons->car.get();
+    ASSERT_NE(car, nullptr);
+    step(30);  // the bus settles on its wheels
+  }
+
+  void step(int frames = 1) {
+    for (int i = 0; i < frames; ++i) runtime.frame(kFrame);
+  }
+  fw::Vec2 middleOf(const fw::GameObject& o) const {
+    return fw::RectLayout::placementOf(o, ui->screenSize()).rect.center();
+  }
+  fw::GameObject& control(const char* path) {
+    fw::GameObject* o = controls->find(path);
+    EXPECT_NE(o, nullptr) << path;
+    return *o;
+  }
+
+  fw::Runtime runtime;
+  fw::UiModule* ui = nullptr;
+  fw::GameObject* controls = nullptr;
+  fw::MobileButtons* buttons = nullptr;
+  fw::CarController* car = nullptr;
+};
+
+TEST_F(HudControls, TheGasHeldForTwoSecondsDrivesTheBusAndLetGoStopsPushing) {
+  fw::GameObject& gas = control("Gas");
+  ASSERT_NE(gas.getComponent<fw::HoldButton>(), nullptr);
+  const fw::Vec3 start = car->gameObject().transform().position();
+  const float startSpeed = car->speedKmh();
+
+  runtime.input().reportPointerDown(1, middleOf(gas));
+  for (int i = 0; i < 120; ++i) {
+    step();
+    ASSERT_EQ(car->driverInput().gas, 1.0f) << "let go after " << i << " frames";
+  }
+  const float speed = car->speedKmh();
+  EXPECT_GT(speed, startSpeed + 5.0f);
+  EXPECT_GT(glm::distance(car->gameObject().transform().position(), start), 2.0f);
+
+  runtime.input().reportPointerUp(1, middleOf(gas));
+  step();
+  EXPECT_EQ(buttons->driverInput().gas, 0.0f);
+  EXPECT_EQ(car->driverInput().gas, 0.0f);
+  step(60);
+  EXPECT_EQ(car->driverInput().gas, 0.0f);
+  EXPECT_LE(car->speedKmh(), speed + 0.5f) << "nothing pushes it on";
+}
+
+TEST_F(HudControls, TheBrakeHeldWithTheGasLetsGoOfNeitherAndATapOfTheGasLeavesNothingHeld) {
+  runtime.input().reportPointerDown(1, middleOf(control("Gas")));
+  runtime.input().reportPointerDown(2, middleOf(control("Brake")));
+  step();
+  EXPECT_EQ(buttons->driverInput().gas, 1.0f);
+  EXPECT_EQ(buttons->driverInput().brake, 1.0f);
+  runtime.input().reportPointerUp(2, middleOf(control("Brake")));
+  step();
+  EXPECT_EQ(buttons->driverInput().gas, 1.0f);
+  EXPECT_EQ(buttons->driverInput().brake, 0.0f);
+  runtime.input().reportPointerUp(1, middleOf(control("Gas")));
+  runtime.input().reportPointerPress(middleOf(control("Gas")));
+  step();
+  EXPECT_EQ(buttons->driverInput().gas, 0.0f);
+}
+
+TEST_F(HudControls, TheWheelDraggedSteersAndLetGoTurnsBack) {
+  buttons->setSteeringMode(fw::SteeringMode::SteeringWheel);
+  fw::GameObject& wheel = control("SteeringWheel");
+  ASSERT_NE(wheel.getComponent<fw::DragDial>(), nullptr);
+  const fw::Rect rect = fw::RectLayout::placementOf(wheel, ui->screenSize()).rect;
+  const fw::Vec2 middle = rect.center();
+  const float r = rect.width * 0.4f;
+  // Top of the wheel, dragged a quarter round to its right side: 90 degrees clockwise.
+  runtime.input().reportPointerDown(5, middle + fw::Vec2(0.0f, -r));
+  step();
+  runtime.input().reportPointerMove(5, middle + fw::Vec2(r * 0.7071f, -r * 0.7071f));
+  step();
+  runtime.input().reportPointerMove(5, middle + fw::Vec2(r, 0.0f));
+  step();
+  EXPECT_NEAR(buttons->wheelAngle(), 90.0f, 0.5f);
+  EXPECT_NEAR(car->driverInput().steer, 90.0f / buttons->steeringWheelLock, 0.01f);
+  step(30);
+  EXPECT_NEAR(buttons->wheelAngle(), 90.0f, 0.5f) << "held, it stays where it was turned";
+  // The knob on the rim shows the turn: from twelve o'clock round to three.
+  const auto* knob = wheel.find("Knob")->getComponent<fw::RectLayout>();
+  ASSERT_NE(knob, nullptr);
+  EXPECT_GT(knob->offset.x, 100.0f);
+  EXPECT_NEAR(knob->offset.y, 0.0f, 3.0f);
+  runtime.input().reportPointerUp(5, middle + fw::Vec2(r, 0.0f));
+  step(30);
+  EXPECT_EQ(buttons->wheelAngle(), 0.0f);
+  EXPECT_EQ(car->driverInput().steer, 0.0f);
+  EXPECT_NEAR(knob->offset.x, 0.0f, 1e-3f);
+  EXPECT_LT(knob->offset.y, -100.0f);
+}
+
+}  // namespace
+}  // namespace fareway
