@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/game_object.hpp"
+#include "content/ui_kit.hpp"
 #include "engine/core/math.hpp"
 
 namespace fw {
@@ -30,18 +31,12 @@ inline constexpr fw::Color kText{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr fw::Color kCoin{1.0f, 0.82f, 0.20f, 1.0f};
 }  // namespace colors
 
-struct Place {
-  fw::Vec2 anchor{0.5f};
-  fw::Vec2 size{100.0f};
-  fw::Vec2 offset{0.0f};
-};
+using ui_kit::box;
+using ui_kit::image;
+using ui_kit::label;
+using ui_kit::panel;
+using ui_kit::Place;
 
-// A child filling its parent with a background colour.
-fw::GameObject& panel(fw::GameObject& parent, std::string name, const fw::Color& background, bool active);
-fw::GameObject& box(fw::GameObject& parent, std::string name, const Place& place);
-fw::Image& image(fw::GameObject& parent, std::string name, const Place& place, const fw::Color& color);
-fw::Text& label(fw::GameObject& parent, std::string name, const Place& place, std::string text, float fontSize,
-                const fw::Color& color = colors::kText);
 // A button with a caption; its press calls operation on target (with the argument when one is given).
 fw::Button& button(fw::GameObject& parent, std::string name, const Place& place, std::string caption,
                    fw::Component& target, std::string operation, std::optional<std::string> argument = std::nullopt,

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/game_object.hpp"
+#include "content/ui_kit.hpp"
 #include "engine/core/math.hpp"
 
 namespace fw {
@@ -32,22 +33,12 @@ inline constexpr fw::Color kCoin{1.0f, 0.82f, 0.20f, 1.0f};
 inline constexpr fw::Color kDim{0.0f, 0.0f, 0.0f, 0.55f};
 }  // namespace colors
 
-// Where a box sits in its parent.
-struct Place {
-  fw::Vec2 anchor{0.5f};
-  fw::Vec2 size{100.0f};
-  fw::Vec2 offset{0.0f};
-};
+using ui_kit::box;
+using ui_kit::image;
+using ui_kit::label;
+using ui_kit::panel;
+using ui_kit::Place;
 
-// A child that fills its parent, with a background colour; hidden when not active.
-fw::GameObject& panel(fw::GameObject& parent, std::string name, const fw::Color& background, bool active);
-// A child laid out at place, without any graphic.
-fw::GameObject& box(fw::GameObject& parent, std::string name, const Place& place);
-// A coloured box.
-fw::Image& image(fw::GameObject& parent, std::string name, const Place& place, const fw::Color& color);
-// A text label in a box.
-fw::Text& label(fw::GameObject& parent, std::string name, const Place& place, std::string text, float fontSize,
-                const fw::Color& color = colors::kText);
 // A button with a caption whose press calls operation on target, with the command when one is given.
 fw::Button& button(fw::GameObject& parent, std::string name, const Place& place, std::string caption,
                    fw::Component& target, std::string operation, std::optional<std::string> command,
