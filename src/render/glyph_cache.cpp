@@ -13,6 +13,7 @@ namespace {
 
 constexpr int kProbeSize = 100;  // points, to read the font's proportions
 constexpr int kPadding = 1;      // pixels between atlas images
+constexpr int kSolidSize = 4;    // pixels across the block of full coverage
 
 std::uint64_t glyphKey(int line, char32_t c) { return (static_cast<std::uint64_t>(line) << 32) | c; }
 
@@ -152,6 +153,20 @@ const Glyph& GlyphCache::glyph(int line, char32_t character) {
   if (rgba != nullptr) SDL_FreeSurface(rgba);
   if (rendered != nullptr) SDL_FreeSurface(rendered);
   return glyphs_.emplace(key, g).first->second;
+}
+
+const GlyphCache::Solid& GlyphCache::solid() {
+  if (solid_.page != 0) return solid_;
+  int x = 0;
+  int y = 0;
+  Page& page = place(kSolidSize, kSolidSize, x, y);
+  const std::vector<std::uint8_t> full(static_cast<std::size_t>(kSolidSize) * kSolidSize, 255);
+  glBindTexture(GL_TEXTURE_2D, page.texture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, kSolidSize, kSolidSize, GL_RED, GL_UNSIGNED_BYTE, full.data());
+  const float half = static_cast<float>(kSolidSize) * 0.5f;
+  solid_ = {page.texture, Vec2(static_cast<float>(x) + half, static_cast<float>(y) + half) / static_cast<float>(kPageSize)};
+  return solid_;
 }
 
 float GlyphCache::kerning(int line, char32_t left, char32_t right) {

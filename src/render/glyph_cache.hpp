@@ -43,6 +43,13 @@ class GlyphCache {
   // A line height in pixels as the cache renders it (whole pixels, clamped).
   static int lineKey(float lineHeight);
   const Glyph& glyph(int line, char32_t character);
+  // A block of full coverage in an atlas page: untextured UI (panels, fills)
+  // samples it there, so that it goes in the same draw call as the text.
+  struct Solid {
+    GLuint page = 0;
+    Vec2 uv{0.0f};  // the block's centre
+  };
+  const Solid& solid();
   // Extra pixels between two characters of that line height (negative: closer).
   float kerning(int line, char32_t left, char32_t right);
   std::size_t glyphCount() const { return glyphs_.size(); }
@@ -68,6 +75,7 @@ class GlyphCache {
   std::map<int, Face> faces_;
   std::unordered_map<std::uint64_t, Glyph> glyphs_;
   std::vector<Page> pages_;
+  Solid solid_;
 };
 
 }  // namespace fw

@@ -51,51 +51,113 @@ void setBlend(BlendMode mode) {
   }
 }
 
+float distanceTo(const Bounds& b, const Vec3& p) { return glm::distance(p, glm::clamp(p, b.min, b.max)); }
+
+// Past the fog's end a surface is the flat fog colour. One that stands lower
+// than a hundredth of its distance there (a tree, a lamp post) is a sliver of
+// a few pixels that no player could tell from the horizon behind it.
+constexpr float kSliver = 0.01f;
+constexpr float kOpaqueFog = 5.55f;  // density times distance where e^-x is under 1/256
+constexpr std::size_t kDrawsPerFlush = 64;  // opaque draws between hand-overs of the work to the GL
+
+bool lostInFog(const RenderSettings& s, const Bounds& b, const Vec3& eye) {
+  if (s.fog == FogMode::Off) return false;
+  const float d = distanceTo(b, eye);
+  if (b.size().y > d * kSliver) return false;
+  return s.fog == FogMode::Linear ? d > s.fogEnd : s.fogDensity * d > kOpaqueFog;
+}
+
+// The fog's share of a pixel d metres away is clamp(d x + y) 2^(-d z).
+Vec3 fogTerms(const RenderSettings& s) {
+  switch (s.fog) {
+    case FogMode::Linear: {
+      const float span = std::max(s.fogEnd - s.fogStart, 0.001f);
+      return {-1.0f / span, s.fogEnd / span, 0.0f};
+    }
+    case FogMode::Exponential:
+      return {0.0f, 1.0f, s.fogDensity * 1.44269504f};  // e^(-k d) = 2^(-k log2(e) d)
+    case FogMode::Off:
+      break;
+  }
+  return {0.0f, 1.0f, 0.0f};
+}
+
 }  // namespace
+
+SceneRenderer::Surface::Surface(const char* name, bool pointLights)
+    : program(name, shaders::surfaceSource(shaders::kSurfaceVertex, pointLights),
+              shaders::surfaceSource(shaders::kSurfaceFragment, pointLights)) {
+  model = program.uniform("uModel");
+  normalMatrix = program.uniform("uNormalMatrix");
+  uvTransform = program.uniform("uUvTransform");
+  color = program.uniform("uColor");
+  lit = program.uniform("uLit");
+}
 
 SceneRenderer::SceneRenderer(MeshCache& meshes, TextureCache& textures)
     : meshes_(meshes),
       textures_(textures),
-      surface_("surface", shaders::kSurfaceVertex, shaders::kSurfaceFragment),
+      plain_("surface", false),
+      pointLit_("point-lit surface", true),
       sky_("sky", shaders::kSkyVertex, shaders::kSkyFragment),
       particles_(textures) {
   glGenVertexArrays(1, &emptyVao_);
-  uModel_ = surface_.uniform("uModel");
-  uNormalMatrix_ = surface_.uniform("uNormalMatrix");
-  uUvTransform_ = surface_.uniform("uUvTransform");
-  uColor_ = surface_.uniform("uColor");
-  uLit_ = surface_.uniform("uLit");
 }
 
-SceneRenderer::LightSet SceneRenderer::gatherLights(const std::vector<Light*>& lights, const Vec3& eye) {
-  LightSet set;
+void SceneRenderer::gatherLights(const std::vector<Light*>& lights) {
   const Light* sun = nullptr;
-  std::vector<const Light*> local;
+  local_.clear();
   for (const Light* l : lights) {
     if (!l->isActiveAndEnabled() || !(l->intensity > 0.0f)) continue;
     if (l->type == LightType::Directional) {
       // The scene's one directional light: the strongest, when content has several.
       if (sun == nullptr || l->intensity > sun->intensity) sun = l;
-    } else {
-      local.push_back(l);
+      continue;
     }
-  }
-  if (sun != nullptr) {
-    set.sunDirection = sun->direction();
-    set.sunColor = rgb(sun->color) * sun->intensity;
-  }
-  // The lights that reach nearest to the camera.
-  auto reach = [&](const Light* l) { return glm::distance(l->transform().position(), eye) - l->range; };
-  std::sort(local.begin(), local.end(), [&](const Light* a, const Light* b) { return reach(a) < reach(b); });
-  for (const Light* l : local) {
-    if (set.points == shaders::kMaxPointLights) break;
-    const int i = set.points++;
-    set.pointPosition[i] = Vec4(l->transform().position(), std::max(l->range, 0.001f));
-    set.pointColor[i] = Vec4(rgb(l->color) * l->intensity, 1.0f);
     const float halfCone = glm::radians(std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f);
-    set.pointSpot[i] = l->type == LightType::Spot ? Vec4(l->direction(), std::cos(halfCone)) : Vec4(0, 0, 1, -2.0f);
+    local_.push_back({Vec4(l->transform().position(), std::max(l->range, 0.001f)),
+                      Vec4(rgb(l->color) * l->intensity, 1.0f),
+                      l->type == LightType::Spot ? Vec4(l->direction(), std::cos(halfCone)) : Vec4(0, 0, 1, -2.0f)});
   }
-  return set;
+  sunDirection_ = sun != nullptr ? sun->direction() : Vec3(0.0f, -1.0f, 0.0f);
+  sunColor_ = sun != nullptr ? rgb(sun->color) * sun->intensity : Vec3(0.0f);
+}
+
+void SceneRenderer::pickLights(const Bounds& bounds, Item& item) const {
+  std::array<std::pair<float, std::uint16_t>, shaders::kMaxPointLights> nearest{};
+  int count = 0;
+  for (std::size_t i = 0; i < local_.size() && i <= UINT16_MAX; ++i) {
+    const float d = distanceTo(bounds, Vec3(local_[i].position));
+    if (!(d < local_[i].position.w)) continue;
+    // Kept sorted by distance; past the limit the farthest drops out.
+    if (count == shaders::kMaxPointLights) {
+      if (d >= nearest[count - 1].first) continue;
+      --count;
+    }
+    int at = count++;
+    for (; at > 0 && nearest[at - 1].first > d; --at) nearest[at] = nearest[at - 1];
+    nearest[at] = {d, static_cast<std::uint16_t>(i)};
+  }
+  item.lightCount = count;
+  for (int i = 0; i < count; ++i) item.lights[i] = nearest[i].second;
+}
+
+void SceneRenderer::sortOpaque() {
+  // A change of texture costs a software renderer more than the draw of a
+  // small mesh, so the meshes that share one go together. Near things first,
+  // so the depth test spares the pixels behind them: the groups by their
+  // nearest mesh, and each group near to far.
+  auto byTexture = [](const Item& a, const Item& b) {
+    return a.texture != b.texture ? a.texture < b.texture : a.distance < b.distance;
+  };
+  std::sort(opaque_.begin(), opaque_.end(), byTexture);
+  for (std::size_t i = 0; i < opaque_.size(); ++i) {
+    opaque_[i].groupDistance = i > 0 && opaque_[i - 1].texture == opaque_[i].texture ? opaque_[i - 1].groupDistance
+                                                                                    : opaque_[i].distance;
+  }
+  std::sort(opaque_.begin(), opaque_.end(), [&](const Item& a, const Item& b) {
+    return a.groupDistance != b.groupDistance ? a.groupDistance < b.groupDistance : byTexture(a, b);
+  });
 }
 
 void SceneRenderer::drawSky(const Material& sky, const Mat4& viewProjection) {
@@ -113,46 +175,107 @@ void SceneRenderer::drawSky(const Material& sky, const Mat4& viewProjection) {
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
   glEnable(GL_CULL_FACE);
+  bound_ = Bound{};
 }
 
-void SceneRenderer::setFrameUniforms(const Mat4& viewProjection, const Vec3& eye, const RenderSettings& settings,
-                                     const LightSet& lights) {
-  surface_.use();
-  surface_.set("uViewProjection", viewProjection);
-  surface_.set("uTexture", 0);
-  surface_.set("uAmbient", rgb(settings.ambientLight));
-  surface_.set("uSunDirection", lights.sunDirection);
-  surface_.set("uSunColor", lights.sunColor);
-  surface_.set("uPointCount", lights.points);
-  if (lights.points > 0) {
-    glUniform4fv(surface_.uniform("uPointPosition"), lights.points, glm::value_ptr(lights.pointPosition[0]));
-    glUniform4fv(surface_.uniform("uPointColor"), lights.points, glm::value_ptr(lights.pointColor[0]));
-    glUniform4fv(surface_.uniform("uPointSpot"), lights.points, glm::value_ptr(lights.pointSpot[0]));
+void SceneRenderer::setFrameUniforms(const Mat4& viewProjection, const Vec3& eye, const RenderSettings& settings) {
+  for (Surface* s : {&plain_, &pointLit_}) {
+    GlProgram& p = s->program;
+    p.use();
+    p.set("uViewProjection", viewProjection);
+    p.set("uTexture", 0);
+    p.set("uAmbient", rgb(settings.ambientLight));
+    p.set("uSunDirection", sunDirection_);
+    p.set("uSunColor", sunColor_);
+    p.set("uCameraPosition", eye);
+    p.set("uFogColor", rgb(settings.fogColor));
+    p.set("uFog", fogTerms(settings));
   }
-  surface_.set("uCameraPosition", eye);
-  surface_.set("uFogMode", static_cast<int>(settings.fog));
-  surface_.set("uFogColor", rgb(settings.fogColor));
-  surface_.set("uFogParams", Vec3(settings.fogDensity, settings.fogStart, settings.fogEnd));
+  bound_ = Bound{};
+  bound_.surface = &pointLit_;
 }
 
-std::uint64_t SceneRenderer::drawItem(const Item& item) {
+void SceneRenderer::use(const Surface& surface) {
+  if (bound_.surface == &surface) return;
+  surface.program.use();
+  bound_.surface = &surface;
+}
+
+void SceneRenderer::uploadLights(const Item& item) {
+  if (bound_.lightCount == item.lightCount &&
+      std::equal(item.lights.begin(), item.lights.begin() + item.lightCount, bound_.lights.begin())) {
+    return;
+  }
+  std::array<Vec4, shaders::kMaxPointLights> position{};
+  std::array<Vec4, shaders::kMaxPointLights> color{};
+  std::array<Vec4, shaders::kMaxPointLights> spot{};
+  for (int i = 0; i < item.lightCount; ++i) {
+    const LocalLight& l = local_[item.lights[i]];
+    position[i] = l.position;
+    color[i] = l.color;
+    spot[i] = l.spot;
+  }
+  GlProgram& p = pointLit_.program;
+  p.set("uPointCount", item.lightCount);
+  glUniform4fv(p.uniform("uPointPosition"), item.lightCount, glm::value_ptr(position[0]));
+  glUniform4fv(p.uniform("uPointColor"), item.lightCount, glm::value_ptr(color[0]));
+  glUniform4fv(p.uniform("uPointSpot"), item.lightCount, glm::value_ptr(spot[0]));
+  bound_.lightCount = item.lightCount;
+  bound_.lights = item.lights;
+}
+
+std::uint64_t SceneRenderer::drawItem(const Item& item, SceneStats& stats) {
   const MeshCache::Gpu* gpu = meshes_.get(*item.renderer->mesh.get());
   if (gpu == nullptr) return 0;
   const Material& m = *item.material;
+  const bool lit = m.shader == ShaderKind::Lit;
+  // Only what a point or spot light reaches pays for working them out at every pixel.
+  Surface& surface = lit && item.lightCount > 0 ? pointLit_ : plain_;
+  use(surface);
+  if (&surface == &pointLit_) {
+    uploadLights(item);
+    ++stats.pointLitDraws;
+  }
   const glm::mat3 linear(item.model);
   // Front faces are clockwise on screen (the runtime's left-handed space seen
   // through a GL projection); a mirroring scale turns the winding around.
-  glFrontFace(glm::determinant(linear) < 0.0f ? GL_CCW : GL_CW);
-  glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(item.model));
-  const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
-  glUniformMatrix3fv(uNormalMatrix_, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+  const GLenum frontFace = glm::determinant(linear) < 0.0f ? GL_CCW : GL_CW;
+  if (bound_.frontFace != frontFace) {
+    glFrontFace(frontFace);
+    bound_.frontFace = frontFace;
+  }
   const Vec2 scale = m.textureScale(Material::kMainTexture);
   const Vec2 offset = m.mainTextureOffset();
-  glUniform4f(uUvTransform_, scale.x, scale.y, offset.x, offset.y);
-  glUniform4f(uColor_, m.color.r, m.color.g, m.color.b, blended(m) ? m.color.a : 1.0f);
-  glUniform1i(uLit_, m.shader == ShaderKind::Lit ? 1 : 0);
-  glBindTexture(GL_TEXTURE_2D, textures_.get(m.mainTexture()));
-  glBindVertexArray(gpu->vao);
+  const Vec4 uvTransform(scale, offset);
+  const Vec4 color(m.color.r, m.color.g, m.color.b, blended(m) ? m.color.a : 1.0f);
+  const bool known = surface.holdsValues;
+  if (!known || surface.modelValue != item.model) {
+    glUniformMatrix4fv(surface.model, 1, GL_FALSE, glm::value_ptr(item.model));
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
+    glUniformMatrix3fv(surface.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    surface.modelValue = item.model;
+  }
+  if (!known || surface.uvTransformValue != uvTransform) {
+    glUniform4fv(surface.uvTransform, 1, glm::value_ptr(uvTransform));
+    surface.uvTransformValue = uvTransform;
+  }
+  if (!known || surface.colorValue != color) {
+    glUniform4fv(surface.color, 1, glm::value_ptr(color));
+    surface.colorValue = color;
+  }
+  if (!known || surface.litValue != static_cast<int>(lit)) {
+    glUniform1i(surface.lit, lit ? 1 : 0);
+    surface.litValue = lit ? 1 : 0;
+  }
+  surface.holdsValues = true;
+  if (bound_.texture != item.texture) {
+    glBindTexture(GL_TEXTURE_2D, item.texture);
+    bound_.texture = item.texture;
+  }
+  if (bound_.vao != gpu->vao) {
+    glBindVertexArray(gpu->vao);
+    bound_.vao = gpu->vao;
+  }
   glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
   return static_cast<std::uint64_t>(gpu->indexCount / 3);
 }
@@ -184,7 +307,8 @@ void SceneRenderer::drawCamera(const Camera& camera, const glm::ivec4& viewport,
       break;
   }
 
-  // What is in view, split into opaque and blended.
+  // What is in view, split into opaque and blended, with the lights that reach each.
+  gatherLights(lights);
   const auto planes = frustumPlanes(viewProjection);
   opaque_.clear();
   blended_.clear();
@@ -192,21 +316,20 @@ void SceneRenderer::drawCamera(const Camera& camera, const glm::ivec4& viewport,
     if (!r->isActiveAndEnabled() || r->mesh.get() == nullptr) continue;
     const Bounds bounds = r->worldBounds();
     if (bounds.empty()) continue;
-    if (outside(planes, bounds)) {
+    if (outside(planes, bounds) || lostInFog(settings, bounds, eye)) {
       ++stats.meshesCulled;
       continue;
     }
     const Material* m = r->sharedMaterial() != nullptr ? r->sharedMaterial() : &fallback_;
     if (blended(*m) && !(m->color.a > 0.0f)) continue;
-    Item item{r, m, r->transform().localToWorld(), glm::distance(bounds.center(), eye)};
+    Item item{r, m, r->transform().localToWorld(), glm::distance(bounds.center(), eye), textures_.get(m->mainTexture())};
+    if (m->shader == ShaderKind::Lit && !local_.empty()) pickLights(bounds, item);
     (blended(*m) ? blended_ : opaque_).push_back(item);
   }
-  // Near things first, so the depth test spares the pixels behind them.
-  std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) { return a.distance < b.distance; });
+  sortOpaque();
   std::sort(blended_.begin(), blended_.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
 
-  const LightSet lightSet = gatherLights(lights, eye);
-  setFrameUniforms(viewProjection, eye, settings, lightSet);
+  setFrameUniforms(viewProjection, eye, settings);
   glActiveTexture(GL_TEXTURE0);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -214,20 +337,23 @@ void SceneRenderer::drawCamera(const Camera& camera, const glm::ivec4& viewport,
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glDisable(GL_BLEND);
-  for (const Item& item : opaque_) stats.triangles += drawItem(item);
+  for (std::size_t i = 0; i < opaque_.size(); ++i) {
+    stats.triangles += drawItem(opaque_[i], stats);
+    // A software renderer draws the pixels only once the calls so far are
+    // handed over: now and then, so that its threads draw the near part of
+    // the scene while the rest is being sent.
+    if ((i + 1) % kDrawsPerFlush == 0) glFlush();
+  }
   // The sky goes behind the opaque scene at the far plane, drawn after it
   // so that the depth test spares every pixel the scene already covers.
-  if (camera.clear == CameraClear::Skybox && sky != nullptr) {
-    drawSky(*sky, viewProjection);
-    surface_.use();
-  }
+  if (camera.clear == CameraClear::Skybox && sky != nullptr) drawSky(*sky, viewProjection);
 
   // Blended surfaces leave the depth alone, so what lies behind them still shows.
   glEnable(GL_BLEND);
   glDepthMask(GL_FALSE);
   for (const Item& item : blended_) {
     setBlend(item.material->blend);
-    stats.triangles += drawItem(item);
+    stats.triangles += drawItem(item, stats);
   }
   glFrontFace(GL_CCW);
   stats.meshesDrawn += static_cast<int>(opaque_.size() + blended_.size());
@@ -238,6 +364,7 @@ void SceneRenderer::drawCamera(const Camera& camera, const glm::ivec4& viewport,
   glDisable(GL_BLEND);
   glDisable(GL_SCISSOR_TEST);
   glBindVertexArray(0);
+  bound_ = Bound{};
 }
 
 }  // namespace fw

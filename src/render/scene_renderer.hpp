@@ -1,10 +1,12 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "engine/core/math.hpp"
 #include "engine/media/material.hpp"
+#include "engine/media/mesh.hpp"
 #include "render/gl_program.hpp"
 #include "render/particle_renderer.hpp"
 #include "render/shader_sources.hpp"
@@ -23,13 +25,17 @@ struct RenderSettings;
 // What one camera's view of the scene takes this frame.
 struct SceneStats {
   int meshesDrawn = 0;
-  int meshesCulled = 0;  // outside the view
+  int meshesCulled = 0;  // outside the view, or small and wholly in the fog
   int particles = 0;
   std::uint64_t triangles = 0;  // of the meshes drawn
+  int pointLitDraws = 0;  // meshes drawn with the point and spot lights that reach them
 };
 
 // Draws the scene through one camera: its clear or the sky, the opaque
-// meshes front to back, the blended ones back to front, then the particles.
+// meshes by texture and front to back, the blended ones back to front, then
+// the particles.
+// Meshes outside the view are left out, and so are small ones that lie
+// wholly beyond the fog's end (they would be flat fog colour).
 class SceneRenderer {
  public:
   SceneRenderer(MeshCache& meshes, TextureCache& textures);
@@ -40,42 +46,73 @@ class SceneRenderer {
                   const std::vector<ParticleSystem*>& particles, SceneStats& stats);
 
  private:
-  struct LightSet {
-    Vec3 sunDirection{0.0f, -1.0f, 0.0f};
-    Vec3 sunColor{0.0f};
-    int points = 0;
-    Vec4 pointPosition[shaders::kMaxPointLights];
-    Vec4 pointColor[shaders::kMaxPointLights];
-    Vec4 pointSpot[shaders::kMaxPointLights];
+  // A surface program, the locations of its uniforms that change per draw
+  // and the values they hold: on a software renderer every change of them
+  // costs more than the draw of a small mesh, so unchanged ones are not sent.
+  struct Surface {
+    Surface(const char* name, bool pointLights);
+    GlProgram program;
+    GLint model = -1;
+    GLint normalMatrix = -1;
+    GLint uvTransform = -1;
+    GLint color = -1;
+    GLint lit = -1;
+    bool holdsValues = false;
+    Mat4 modelValue{1.0f};
+    Vec4 uvTransformValue{0.0f};
+    Vec4 colorValue{0.0f};
+    int litValue = 0;
+  };
+  struct LocalLight {
+    Vec4 position;  // xyz world, w range in metres
+    Vec4 color;
+    Vec4 spot;  // xyz direction, w cosine of the half cone (-2 for a point light)
   };
   struct Item {
     const MeshRenderer* renderer;
     const Material* material;
     Mat4 model;
     float distance;  // metres from the camera to the bounds' centre
+    GLuint texture = 0;
+    float groupDistance = 0.0f;  // metres to the nearest opaque item with the same texture
+    int lightCount = 0;
+    std::array<std::uint16_t, shaders::kMaxPointLights> lights{};  // into local_, nearest first
   };
-  static LightSet gatherLights(const std::vector<Light*>& lights, const Vec3& eye);
+  // What the GL is already set to, so that a draw sets only what changes.
+  struct Bound {
+    const Surface* surface = nullptr;
+    GLuint texture = 0;
+    GLuint vao = 0;
+    GLenum frontFace = 0;
+    int lightCount = -1;  // the lights the point-lit program holds
+    std::array<std::uint16_t, shaders::kMaxPointLights> lights{};
+  };
+
+  void gatherLights(const std::vector<Light*>& lights);
+  void sortOpaque();
+  // The local lights whose range reaches the bounds, nearest first.
+  void pickLights(const Bounds& bounds, Item& item) const;
   void drawSky(const Material& sky, const Mat4& viewProjection);
-  void setFrameUniforms(const Mat4& viewProjection, const Vec3& eye, const RenderSettings& settings,
-                        const LightSet& lights);
+  void setFrameUniforms(const Mat4& viewProjection, const Vec3& eye, const RenderSettings& settings);
+  void use(const Surface& surface);
+  void uploadLights(const Item& item);
   // Returns the triangles drawn.
-  std::uint64_t drawItem(const Item& item);
+  std::uint64_t drawItem(const Item& item, SceneStats& stats);
 
   MeshCache& meshes_;
   TextureCache& textures_;
-  GlProgram surface_;
+  Surface plain_;
+  Surface pointLit_;
   GlProgram sky_;
   ParticleRenderer particles_;
   GLuint emptyVao_ = 0;
   Material fallback_{"Default"};  // for renderers without a material
   std::vector<Item> opaque_;
   std::vector<Item> blended_;
-  // Uniform locations of the surface program that change per draw.
-  GLint uModel_ = -1;
-  GLint uNormalMatrix_ = -1;
-  GLint uUvTransform_ = -1;
-  GLint uColor_ = -1;
-  GLint uLit_ = -1;
+  Vec3 sunDirection_{0.0f, -1.0f, 0.0f};
+  Vec3 sunColor_{0.0f};
+  std::vector<LocalLight> local_;
+  Bound bound_;
 };
 
 }  // namespace fw

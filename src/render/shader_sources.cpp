@@ -2,7 +2,21 @@
 
 namespace fw::shaders {
 
-const std::string_view kSurfaceVertex = R"(#version 330 core
+std::string surfaceSource(std::string_view stage, bool pointLights) {
+  std::string out = "#version 330 core\n";
+  if (pointLights) out += "#define POINT_LIGHTS\n";
+  out += stage;
+  return out;
+}
+
+// The sun and the ambient light are worked out at the vertices: the town is
+// flat faces (the same light over the whole face) and low round shapes, where
+// it does not show, and on a software renderer every pixel counts. What
+// changes from one mesh to the next stays in the vertex stage too (a change
+// of the fragment stage's uniforms costs far more there than the draw of a
+// small mesh), so the material's colour goes into the tint, except where the
+// point and spot lights need it at every pixel.
+const std::string_view kSurfaceVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -10,93 +24,100 @@ uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
 uniform vec4 uUvTransform;  // scale xy, offset zw
+uniform vec4 uColor;        // the material's; alpha for blended surfaces
+uniform int uLit;
+uniform vec3 uAmbient;
+uniform vec3 uSunDirection;  // the way the light travels, world
+uniform vec3 uSunColor;
 out vec3 vWorld;
-out vec3 vNormal;
 out vec2 vUv;
+out vec4 vTint;  // ambient and sun light (1 unlit) times the colour; with point lights the light alone
+#ifdef POINT_LIGHTS
+out vec3 vNormal;
+#endif
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
-  vNormal = uNormalMatrix * aNormal;
+  vec3 n = normalize(uNormalMatrix * aNormal);
+  vec3 light = uLit == 1 ? uAmbient + uSunColor * max(dot(n, -uSunDirection), 0.0) : vec3(1.0);
+#ifdef POINT_LIGHTS
+  vTint = vec4(light, 1.0);
+  vNormal = n;
+#else
+  vTint = vec4(light * uColor.rgb, uColor.a);
+#endif
   vUv = aUv * uUvTransform.xy + uUvTransform.zw;
   gl_Position = uViewProjection * world;
 }
 )";
 
-const std::string_view kSurfaceFragment = R"(#version 330 core
+const std::string_view kSurfaceFragment = R"(
 in vec3 vWorld;
-in vec3 vNormal;
 in vec2 vUv;
+in vec4 vTint;
 uniform sampler2D uTexture;
+uniform vec3 uCameraPosition;
+uniform vec3 uFogColor;
+uniform vec3 uFog;  // fog share clamp(d * x + y) * exp2(-d * z) at d metres: linear, exponential or none
+#ifdef POINT_LIGHTS
+in vec3 vNormal;
 uniform vec4 uColor;
-uniform int uLit;
-uniform vec3 uAmbient;
-uniform vec3 uSunDirection;  // the way the light travels, world
-uniform vec3 uSunColor;
 uniform int uPointCount;
 uniform vec4 uPointPosition[8];  // xyz world, w range in metres
 uniform vec4 uPointColor[8];
 uniform vec4 uPointSpot[8];      // xyz direction, w cosine of the half cone (-2 for a point light)
-uniform vec3 uCameraPosition;
-uniform int uFogMode;            // 0 off, 1 linear, 2 exponential
-uniform vec3 uFogColor;
-uniform vec3 uFogParams;         // density, start, end
+#endif
 out vec4 fragColor;
 
-float fogFactor(float distance) {
-  if (uFogMode == 1) return clamp((uFogParams.z - distance) / max(uFogParams.z - uFogParams.y, 0.001), 0.0, 1.0);
-  if (uFogMode == 2) return exp(-uFogParams.x * distance);
-  return 1.0;
-}
-
 void main() {
-  vec4 base = texture(uTexture, vUv) * uColor;
-  vec3 colour = base.rgb;
-  if (uLit == 1) {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    vec3 light = uAmbient;
-    light += uSunColor * max(dot(n, -uSunDirection), 0.0);
-    for (int i = 0; i < uPointCount; ++i) {
-      vec3 toLight = uPointPosition[i].xyz - vWorld;
-      float d = length(toLight);
-      vec3 l = toLight / max(d, 0.0001);
-      float range = max(uPointPosition[i].w, 0.0001);
-      float fade = clamp(1.0 - (d * d) / (range * range), 0.0, 1.0);
-      fade *= fade;
-      if (uPointSpot[i].w > -1.5) {
-        float cosAngle = dot(-l, uPointSpot[i].xyz);
-        fade *= smoothstep(uPointSpot[i].w, mix(uPointSpot[i].w, 1.0, 0.2), cosAngle);
-      }
-      light += uPointColor[i].rgb * max(dot(n, l), 0.0) * fade;
+#ifdef POINT_LIGHTS
+  vec3 light = vTint.rgb;
+  vec3 n = normalize(vNormal);
+  for (int i = 0; i < uPointCount; ++i) {
+    vec3 toLight = uPointPosition[i].xyz - vWorld;
+    float d = length(toLight);
+    vec3 l = toLight / max(d, 0.0001);
+    float range = max(uPointPosition[i].w, 0.0001);
+    float fade = clamp(1.0 - (d * d) / (range * range), 0.0, 1.0);
+    fade *= fade;
+    if (uPointSpot[i].w > -1.5) {
+      float cosAngle = dot(-l, uPointSpot[i].xyz);
+      fade *= smoothstep(uPointSpot[i].w, mix(uPointSpot[i].w, 1.0, 0.2), cosAngle);
     }
-    colour *= light;
+    light += uPointColor[i].rgb * max(dot(n, l), 0.0) * fade;
   }
-  colour = mix(uFogColor, colour, fogFactor(distance(vWorld, uCameraPosition)));
-  fragColor = vec4(colour, base.a);
+  vec4 surface = texture(uTexture, vUv) * uColor * vec4(light, 1.0);
+#else
+  vec4 surface = texture(uTexture, vUv) * vTint;
+#endif
+  float d = distance(vWorld, uCameraPosition);
+  float fog = clamp(d * uFog.x + uFog.y, 0.0, 1.0) * exp2(-d * uFog.z);
+  fragColor = vec4(mix(uFogColor, surface.rgb, fog), surface.a);
 }
 )";
 
 const std::string_view kSkyVertex = R"(#version 330 core
-out vec2 vClip;
+uniform mat4 uInverseViewProjection;
+out vec3 vRay;
 void main() {
-  // One triangle that covers the screen.
+  // One triangle that covers the screen. The view ray from the near to the
+  // far plane changes linearly across the screen, so the corners carry it.
   vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
-  vClip = p;
+  vec4 a = uInverseViewProjection * vec4(p, -1.0, 1.0);
+  vec4 b = uInverseViewProjection * vec4(p, 1.0, 1.0);
+  vRay = b.xyz / b.w - a.xyz / a.w;
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const std::string_view kSkyFragment = R"(#version 330 core
-in vec2 vClip;
-uniform mat4 uInverseViewProjection;
+in vec3 vRay;
 uniform sampler2D uTexture;
 uniform vec4 uColor;
 out vec4 fragColor;
 const float PI = 3.14159265;
 void main() {
-  vec4 a = uInverseViewProjection * vec4(vClip, -1.0, 1.0);
-  vec4 b = uInverseViewProjection * vec4(vClip, 1.0, 1.0);
-  vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+  vec3 dir = normalize(vRay);
   vec2 uv = vec2(atan(dir.x, dir.z) / (2.0 * PI) + 0.5, acos(clamp(dir.y, -1.0, 1.0)) / PI);
   fragColor = vec4((textureLod(uTexture, uv, 0.0) * uColor).rgb, 1.0);
 }

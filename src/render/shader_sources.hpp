@@ -1,16 +1,20 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace fw::shaders {
 
-// Most point and spot lights that light one surface (the nearest to the camera win).
+// Most point and spot lights that light one surface (the nearest to it win).
 inline constexpr int kMaxPointLights = 8;
 
-// Meshes: lit (one directional light, point and spot lights, ambient) or
-// unlit, textured and tinted, with distance fog.
+// Meshes: lit (one directional light and ambient, and with pointLights the
+// point and spot lights that reach the mesh) or unlit, textured and tinted,
+// with distance fog. Made by surfaceSource.
 extern const std::string_view kSurfaceVertex;
 extern const std::string_view kSurfaceFragment;
+// One stage of the surface program, with or without point and spot lights.
+std::string surfaceSource(std::string_view stage, bool pointLights);
 // The sky behind everything: a full-screen triangle that looks the view ray
 // up in the sky material's texture (top row at the zenith).
 extern const std::string_view kSkyVertex;

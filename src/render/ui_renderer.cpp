@@ -65,29 +65,29 @@ void UiRenderer::drawElement(const UiElement& e) {
 }
 
 void UiRenderer::drawImage(const Image& image, const Rect& rect, const Vec4& color) {
-  const GLuint texture = textures_.get(image.texture.get());
+  const Paint paint = paintOf(image.texture.get());
   const float amount = image.fillAmount();
   switch (image.fillMethod) {
     case FillMethod::Horizontal:
-      if (amount > 0.0f) batch_.quad(image.filledRect(rect), {0.0f, 0.0f}, {amount, 1.0f}, color, texture);
+      if (amount > 0.0f) quad(image.filledRect(rect), {0.0f, 0.0f}, {amount, 1.0f}, color, paint);
       return;
     case FillMethod::Vertical:
       // Fills up from the bottom edge: the bottom part of the picture shows.
-      if (amount > 0.0f) batch_.quad(image.filledRect(rect), {0.0f, 1.0f - amount}, {1.0f, 1.0f}, color, texture);
+      if (amount > 0.0f) quad(image.filledRect(rect), {0.0f, 1.0f - amount}, {1.0f, 1.0f}, color, paint);
       return;
     case FillMethod::Radial:
-      drawRadial(rect, image.filledDegrees(), color, texture);
+      drawRadial(rect, image.filledDegrees(), color, paint);
       return;
     case FillMethod::None:
       break;
   }
-  batch_.quad(rect, {0.0f, 0.0f}, {1.0f, 1.0f}, color, texture);
+  quad(rect, {0.0f, 0.0f}, {1.0f, 1.0f}, color, paint);
 }
 
-void UiRenderer::drawRadial(const Rect& rect, float degrees, const Vec4& color, GLuint texture) {
+void UiRenderer::drawRadial(const Rect& rect, float degrees, const Vec4& color, const Paint& paint) {
   if (!(degrees > 0.0f)) return;
   if (degrees >= 360.0f) {
-    batch_.quad(rect, {0.0f, 0.0f}, {1.0f, 1.0f}, color, texture);
+    quad(rect, {0.0f, 0.0f}, {1.0f, 1.0f}, color, paint);
     return;
   }
   // A fan from the centre, clockwise from twelve o'clock. Between the
@@ -98,17 +98,27 @@ void UiRenderer::drawRadial(const Rect& rect, float degrees, const Vec4& color, 
     Vec2 d(std::sin(a), -std::cos(a));
     d /= std::max(std::abs(d.x), std::abs(d.y));
     const Vec2 uv = (d + Vec2(1.0f)) * 0.5f;
-    return UiBatch::Vertex{{rect.x + uv.x * rect.width, rect.y + uv.y * rect.height}, uv, color};
+    return UiBatch::Vertex{{rect.x + uv.x * rect.width, rect.y + uv.y * rect.height}, paint.uv(uv), color};
   };
-  const UiBatch::Vertex centre{rect.center(), {0.5f, 0.5f}, color};
+  const UiBatch::Vertex centre{rect.center(), paint.uv({0.5f, 0.5f}), color};
   std::vector<float> angles{0.0f};
   for (float corner : {45.0f, 135.0f, 225.0f, 315.0f}) {
     if (corner < degrees) angles.push_back(corner);
   }
   angles.push_back(degrees);
   for (std::size_t i = 0; i + 1 < angles.size(); ++i) {
-    batch_.triangle(centre, edgePoint(angles[i]), edgePoint(angles[i + 1]), texture);
+    batch_.triangle(centre, edgePoint(angles[i]), edgePoint(angles[i + 1]), paint.texture);
   }
+}
+
+UiRenderer::Paint UiRenderer::paintOf(const Texture* texture) {
+  if (texture != nullptr) return {textures_.get(texture), false, {}};
+  const GlyphCache::Solid& s = glyphs_.solid();
+  return {s.page, true, s.uv};
+}
+
+void UiRenderer::quad(const Rect& rect, const Vec2& uvMin, const Vec2& uvMax, const Vec4& color, const Paint& paint) {
+  batch_.quad(rect, paint.uv(uvMin), paint.uv(uvMax), color, paint.texture);
 }
 
 void UiRenderer::drawLabel(const Text& label, const UiPlacement& placement, const Vec4& color) {
@@ -124,13 +134,14 @@ void UiRenderer::layoutText(std::string_view text, const Rect& rect, float lineH
 
 void UiRenderer::disc(const Vec2& centre, float radius, const Vec4& color) {
   constexpr int kSegments = 24;
-  const GLuint white = textures_.white();
-  const UiBatch::Vertex c{centre, {0.5f, 0.5f}, color};
+  const Paint paint = paintOf(nullptr);
+  const Vec2 uv = paint.uv({0.5f, 0.5f});
+  const UiBatch::Vertex c{centre, uv, color};
   for (int i = 0; i < kSegments; ++i) {
     const float a0 = 2.0f * kPi * static_cast<float>(i) / kSegments;
     const float a1 = 2.0f * kPi * static_cast<float>(i + 1) / kSegments;
-    batch_.triangle(c, {centre + radius * Vec2(std::cos(a0), std::sin(a0)), {0.5f, 0.5f}, color},
-                    {centre + radius * Vec2(std::cos(a1), std::sin(a1)), {0.5f, 0.5f}, color}, white);
+    batch_.triangle(c, {centre + radius * Vec2(std::cos(a0), std::sin(a0)), uv, color},
+                    {centre + radius * Vec2(std::cos(a1), std::sin(a1)), uv, color}, paint.texture);
   }
 }
 
@@ -139,20 +150,20 @@ void UiRenderer::drawSlider(const Slider& slider, const Rect& rect) {
   // round handle over the graphics of its object; its tint shows pressed and
   // not-interactable states.
   const Color tint = slider.tint();
-  const GLuint white = textures_.white();
+  const Paint plain = paintOf(nullptr);
   const float trackHeight = std::max(2.0f, rect.height * 0.3f);
   const float radius = std::max(3.0f, rect.height * 0.45f);
   const float left = rect.x + radius;
   const float span = std::max(rect.width - 2.0f * radius, 0.0f);
   const float y = rect.y + (rect.height - trackHeight) * 0.5f;
   const float at = left + span * slider.normalizedValue();
-  batch_.quad({left, y, span, trackHeight}, {0, 0}, {1, 1}, times({0.18f, 0.18f, 0.2f, 0.85f}, tint), white);
-  batch_.quad({left, y, at - left, trackHeight}, {0, 0}, {1, 1}, times({1.0f, 0.76f, 0.18f, 1.0f}, tint), white);
+  quad({left, y, span, trackHeight}, {0, 0}, {1, 1}, times({0.18f, 0.18f, 0.2f, 0.85f}, tint), plain);
+  quad({left, y, at - left, trackHeight}, {0, 0}, {1, 1}, times({1.0f, 0.76f, 0.18f, 1.0f}, tint), plain);
   disc({at, rect.y + rect.height * 0.5f}, radius, times({1.0f, 1.0f, 1.0f, 1.0f}, tint));
 }
 
 void UiRenderer::fill(const Rect& rect, const Color& color) {
-  batch_.quad(rect, {0, 0}, {1, 1}, toVec4(color), textures_.white());
+  quad(rect, {0, 0}, {1, 1}, toVec4(color), paintOf(nullptr));
 }
 
 void UiRenderer::outline(const Rect& r, float t, const Color& color) {

@@ -13,6 +13,7 @@
 namespace fw {
 
 class TextureCache;
+class Texture;
 class Image;
 class Text;
 class Slider;
@@ -33,9 +34,19 @@ class UiRenderer final : public OverlayPainter {
   void text(std::string_view text, const Rect& rect, float lineHeight, TextAnchor anchor, const Color& color) override;
 
  private:
+  // What a quad samples: its texture, or for untextured ones the glyph
+  // atlas' solid block, so that panels and text go in one draw call.
+  struct Paint {
+    GLuint texture = 0;
+    bool solid = false;
+    Vec2 solidUv{0.0f};
+    Vec2 uv(const Vec2& textureUv) const { return solid ? solidUv : textureUv; }
+  };
+  Paint paintOf(const Texture* texture);
+  void quad(const Rect& rect, const Vec2& uvMin, const Vec2& uvMax, const Vec4& color, const Paint& paint);
   void drawElement(const UiElement& element);
   void drawImage(const Image& image, const Rect& rect, const Vec4& color);
-  void drawRadial(const Rect& rect, float degrees, const Vec4& color, GLuint texture);
+  void drawRadial(const Rect& rect, float degrees, const Vec4& color, const Paint& paint);
   void drawLabel(const Text& label, const UiPlacement& placement, const Vec4& color);
   void drawSlider(const Slider& slider, const Rect& rect);
   void disc(const Vec2& centre, float radius, const Vec4& color);

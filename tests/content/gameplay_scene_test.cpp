@@ -7,6 +7,7 @@
 #include "engine/core/runtime.hpp"
 #include "engine/media/animator.hpp"
 #include "engine/media/camera.hpp"
+#include "engine/media/mesh_renderer.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "engine/physics/collider.hpp"
 #include "game/level/game_play.hpp"
@@ -106,8 +107,12 @@ TEST_F(GameplaySceneTest, LevelsStopsAndZonesKeepWhatTheScriptsNeed) {
         fw::GameObject& o = c->gameObject();
         if (!c->isTrigger()) continue;
         tags.insert(o.tag());
-        if (o.compareTag("Pickup") || o.compareTag("Drop")) EXPECT_GE(o.childCount(), 1u) << o.name();
-        if (o.compareTag("Effect") || o.compareTag("Effect1")) EXPECT_GE(o.childCount(), 2u) << o.name();
+        if (o.compareTag("Pickup") || o.compareTag("Drop")) {
+          EXPECT_GE(o.childCount(), 1u) << o.name();
+        }
+        if (o.compareTag("Effect") || o.compareTag("Effect1")) {
+          EXPECT_GE(o.childCount(), 2u) << o.name();
+        }
       }
     }
   }
@@ -177,6 +182,20 @@ TEST_F(GameplaySceneTest, StopVolumesCoverTheLane) {
       EXPECT_LE(std::fabs(local.z), box->size().z * 0.5f) << level->name();
     }
   }
+}
+
+// The river runs east to west under the north road's bridge, out of town:
+// laid the other way it covered the main street for kilometres.
+TEST_F(GameplaySceneTest, TheRiverCrossesTheNorthRoadBeyondTheTown) {
+  fw::GameObject* water = runtime.activeScene()->find("Environment/WorldReactions/River/Water");
+  ASSERT_NE(water, nullptr);
+  const fw::Bounds b = water->getComponent<fw::MeshRenderer>()->worldBounds();
+  ASSERT_FALSE(b.empty());
+  EXPECT_GT(b.size().x, 1000.0f);
+  EXPECT_LT(b.size().z, 30.0f);
+  EXPECT_GT(b.min.z, 400.0f);  // north of every street of the town
+  EXPECT_LT(b.min.x, 0.0f);
+  EXPECT_GT(b.max.x, 0.0f);
 }
 
 }  // namespace

@@ -103,6 +103,22 @@ TEST_F(SceneDrawing, APointLightLightsWhatIsNearItWithinItsRange) {
   EXPECT_LT(far.r, 2.0f) << "dark beyond its range";
 }
 
+TEST_F(SceneDrawing, OnlyTheMeshesAPointLightReachesAreLitByIt) {
+  load([&](Scene& s) {
+    addCamera(s, {0, 0, -12}, {0, 0, 0}).clear = CameraClear::SolidColor;
+    settings(s).ambientLight = {0, 0, 0, 1};
+    Material& white = material("white", ShaderKind::Lit, {});
+    cube(s, white, {-3, 0, 0});
+    cube(s, white, {3, 0, 0});
+    light(s, LightType::Point, {-3, 0, -2}, {0, 0, 1}, {1, 1, 1, 1}).range = 2.5f;
+  });
+  const Picture p = draw();
+  EXPECT_GT(p.mean(p.width / 2 - 52, p.height / 2 - 3, 6, 6).r, 40.0f) << "the cube beside the light";
+  EXPECT_LT(p.mean(p.width / 2 + 46, p.height / 2 - 3, 6, 6).r, 2.0f) << "the one out of its range";
+  EXPECT_EQ(renderer->lastFrame().scene.meshesDrawn, 2);
+  EXPECT_EQ(renderer->lastFrame().scene.pointLitDraws, 1);
+}
+
 TEST_F(SceneDrawing, TheMainTextureAndItsOffsetPlaceThePicture) {
   // Left half red, right half blue; an offset of half the width swaps them.
   auto picture = [&](float offset) {
@@ -161,6 +177,44 @@ INSTANTIATE_TEST_SUITE_P(Table, Fog,
                                            FogCase{"linearHalfWay", FogMode::Linear, 10.0f, 0.5f},
                                            FogCase{"linearBeyondTheEnd", FogMode::Linear, 30.0f, 1.0f},
                                            FogCase{"exponential", FogMode::Exponential, 10.0f, 1.0f - 0.3679f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct FogCullCase {
+  const char* name;
+  FogMode mode;
+  float distance;  // metres from the camera to the box's near face
+  float height;    // metres
+  bool drawn;
+};
+
+class FogCulling : public SceneDrawing, public ::testing::WithParamInterface<FogCullCase> {};
+
+TEST_P(FogCulling, LeavesOutOnlySmallMeshesWhollyInTheFog) {
+  const FogCullCase& c = GetParam();
+  load([&](Scene& s) {
+    addCamera(s, {0, 0, 0}, {0, 0, 10}).clear = CameraClear::SolidColor;
+    RenderSettings& r = settings(s);
+    r.fog = c.mode;
+    r.fogStart = 0.0f;
+    r.fogEnd = 20.0f;
+    r.fogDensity = 0.1f;  // e^-x under 1/256 past 55 m
+    Mesh& box = mesh(Mesh::box("box " + std::string(c.name), Vec3(1.0f, c.height, 1.0f)));
+    GameObject& o = s.createRoot("Box");
+    o.transform().setPosition({0, 0, c.distance + 0.5f});
+    o.addComponent<MeshRenderer>(&box, &material("red", ShaderKind::Unlit, {1, 0, 0, 1}));
+  });
+  draw();
+  EXPECT_EQ(renderer->lastFrame().scene.meshesDrawn, c.drawn ? 1 : 0);
+  EXPECT_EQ(renderer->lastFrame().scene.meshesCulled, c.drawn ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FogCulling,
+                         ::testing::Values(FogCullCase{"smallInsideLinearFog", FogMode::Linear, 15.0f, 1.0f, true},
+                                           FogCullCase{"smallPastTheLinearEnd", FogMode::Linear, 200.0f, 1.0f, false},
+                                           FogCullCase{"tallPastTheLinearEnd", FogMode::Linear, 200.0f, 5.0f, true},
+                                           FogCullCase{"smallInsideThickFog", FogMode::Exponential, 40.0f, 0.3f, true},
+                                           FogCullCase{"smallPastThickFog", FogMode::Exponential, 100.0f, 0.3f, false},
+                                           FogCullCase{"smallWithoutFog", FogMode::Off, 200.0f, 1.0f, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SceneDrawing, TheSkyMaterialFillsTheBackgroundTopRowAtTheZenith) {

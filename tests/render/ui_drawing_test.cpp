@@ -86,6 +86,25 @@ TEST_F(UiDrawing, ATexturedImageShowsItsTextureTinted) {
   EXPECT_NEAR(right.b, 255.0f, 2.0f);
 }
 
+TEST_F(UiDrawing, PanelsAndTheirTextShareADrawCallAndATexturedImageKeepsItsPlaceInTheOrder) {
+  load([&](Scene& s) {
+    GameObject& canvas = addCanvas(s);
+    image(canvas, 0, 0, 320, 240, {0.2f, 0.2f, 0.2f, 1});
+    Text& t = addBox(canvas, "Label", 20, 20, 280, 60).addComponent<Text>("Fare 12");
+    t.fontSize = 30.0f;
+    image(canvas, 20, 100, 100, 100, {1, 1, 1, 1}).texture.reset(
+        &texture(Texture::solid("blue", 2, 2, {0, 0, 1, 1})));
+    image(canvas, 60, 140, 100, 100, {1, 0, 0, 1});  // over the textured one
+  });
+  const Picture p = draw();
+  // The panel and the label in one run, the textured image, then the red panel over it.
+  EXPECT_EQ(renderer->lastFrame().uiDrawCalls, 3u);
+  EXPECT_GT(p.countDiffering(20, 20, 280, 60, {51, 51, 51, 255}, 40), 100) << "the label shows on the panel";
+  EXPECT_EQ(p.countDiffering(25, 105, 30, 30, {0, 0, 255, 255}, 2), 0) << "the textured image";
+  EXPECT_EQ(p.countDiffering(70, 150, 40, 40, {255, 0, 0, 255}, 2), 0) << "the later panel stays on top";
+  EXPECT_EQ(p.countDiffering(200, 100, 100, 100, {51, 51, 51, 255}, 2), 0) << "the panel's own colour";
+}
+
 TEST_F(UiDrawing, TextInksItsRectWhereItsAlignmentPutsIt) {
   auto inkCentre = [&](TextAnchor anchor) {
     load([&, anchor](Scene& s) {

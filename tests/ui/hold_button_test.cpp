@@ -126,7 +126,9 @@ TEST_P(StopsTakingPointers, WhileHeldLetsGoAtOnce) {
   GetParam().stop(*pedal);
   frames(1);
   EXPECT_EQ(recorder->calls, kLetGo);
-  if (kept) EXPECT_FALSE(kept->held());
+  if (kept) {
+    EXPECT_FALSE(kept->held());
+  }
   if (GetParam().restore) GetParam().restore(*kept);
   send({{'m', 1, {210, 210}}});
   send({{'u', 1, kOn}});

@@ -62,6 +62,18 @@ void MeshBatch::addQuad(const fw::Vec3& centre, const fw::Vec2& size, float yawD
   for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) mesh_->indices.push_back(base + i);
 }
 
+void MeshBatch::addTiledRect(const fw::Vec2& min, const fw::Vec2& max, float y, float uvMetres,
+                             const fw::Vec2& uvOrigin) {
+  const auto base = static_cast<std::uint32_t>(mesh_->vertices.size());
+  // The corners in addQuad's order; v grows toward -z, as it does there.
+  const fw::Vec2 corners[4] = {{min.x, max.y}, {max.x, max.y}, {max.x, min.y}, {min.x, min.y}};
+  for (const fw::Vec2& c : corners) {
+    const fw::Vec2 uv{(c.x - uvOrigin.x) / uvMetres, (uvOrigin.y - c.y) / uvMetres};
+    mesh_->vertices.push_back({fw::Vec3(c.x, y, c.y), fw::Vec3(0.0f, 1.0f, 0.0f), uv});
+  }
+  for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) mesh_->indices.push_back(base + i);
+}
+
 std::unique_ptr<fw::Mesh> MeshBatch::finish() {
   mesh_->recalculateBounds();
   return std::move(mesh_);

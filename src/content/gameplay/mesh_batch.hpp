@@ -19,6 +19,10 @@ class MeshBatch {
   void addBox(const fw::Vec3& base, const fw::Vec3& size, float yawDegrees = 0.0f, float uvMetres = 0.0f);
   // A flat rectangle facing up, centred on centre, turned yawDegrees about Y.
   void addQuad(const fw::Vec3& centre, const fw::Vec2& size, float yawDegrees = 0.0f, float uvMetres = 0.0f);
+  // A flat rectangle facing up at height y from min to max (x, z), its texture
+  // repeating every uvMetres from uvOrigin (x, z), so that rectangles with the
+  // same origin tile one picture.
+  void addTiledRect(const fw::Vec2& min, const fw::Vec2& max, float y, float uvMetres, const fw::Vec2& uvOrigin);
   // Every triangle of source, placed by the transform.
   void addMesh(const fw::Mesh& source, const fw::Mat4& transform);
 

@@ -2,10 +2,14 @@
 // street grid, with the outskirts around it and the ground to the horizon.
 
 #include <cmath>
+#include <algorithm>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "content/gameplay/gameplay_build.hpp"
 #include "content/gameplay/mesh_batch.hpp"
+#include "content/gameplay/town_pieces.hpp"
 #include "content/gameplay/town_grid.hpp"
 #include "engine/media/asset_library.hpp"
 #include "engine/media/mesh_renderer.hpp"
@@ -25,6 +29,9 @@ constexpr float kKerbWidth = 0.35f;       // metres
 constexpr float kKerbHeight = 0.16f;      // metres
 constexpr float kSlabHeight = 0.12f;      // metres: pavement and verges above the road
 constexpr float kCountryRoadReach = 1600.0f;  // metres: the roads out of town run this far
+constexpr float kCountryTreeStep = 45.0f;     // metres between trees along the country roads
+constexpr int kTreesPerStretch = 6;           // tree spots along a country road that make one mesh
+constexpr float kUnderRoads = 1.0f;           // metres the ground reaches in under the town's edge
 
 // A small, fixed pseudo-random sequence, so the town looks the same on every run.
 class Dice {
@@ -65,14 +72,143 @@ void forEachStreet(F&& f) {
   }
 }
 
-// Blocks between the streets: centre and whether it lies in the built-up town.
+// Blocks between the streets: centre, whether it lies in the built-up town,
+// and its number in this order.
 template <class F>
 void forEachBlock(F&& f) {
+  int index = 0;
   for (float x = -town::kGridHalf + town::kSpacing * 0.5f; x < town::kGridHalf; x += town::kSpacing) {
     for (float z = -town::kGridHalf + town::kSpacing * 0.5f; z < town::kGridHalf; z += town::kSpacing) {
-      f(fw::Vec2(x, z), std::fabs(x) < town::kTownHalf && std::fabs(z) < town::kTownHalf);
+      f(fw::Vec2(x, z), std::fabs(x) < town::kTownHalf && std::fabs(z) < town::kTownHalf, index++);
     }
   }
+}
+
+constexpr int kBlocks = static_cast<int>(2.0f * town::kGridHalf / town::kSpacing) *
+                        static_cast<int>(2.0f * town::kGridHalf / town::kSpacing);
+
+// The town is drawn in pieces, one for each block and one for each stretch of
+// country road, so that the renderer leaves out the pieces that are off
+// screen or lost in the fog. A piece's number: its block's, and after the
+// blocks the stretches of the four roads out.
+int stretchPiece(int road, int stretch, int stretchesPerRoad) { return kBlocks + road * stretchesPerRoad + stretch; }
+
+std::string pieceName(int piece) {
+  if (piece < kBlocks) return "Block" + std::to_string(piece + 1);
+  return "CountryRoad" + std::to_string(piece - kBlocks + 1);
+}
+
+struct Building {
+  int piece;
+  int facade;  // 0..3, the look of its walls
+  fw::Vec3 base;
+  fw::Vec3 size;
+  float yaw;  // degrees
+};
+
+// Buildings stand behind the pavement in a ring round each town block; the
+// outskirts get a farmhouse or two among fields and trees. Facade by facade,
+// the order the town's collider has always taken them in.
+std::vector<Building> townBuildings(float inner) {
+  std::vector<Building> list;
+  for (int f = 0; f < 4; ++f) {
+    Dice dice(static_cast<std::uint32_t>(17 + f));
+    int index = 0;
+    forEachBlock([&](fw::Vec2 c, bool built, int block) {
+      const float setback = inner - town::kSidewalk;  // the buildings' fronts
+      for (int side = 0; side < 4; ++side) {
+        const float yaw = 90.0f * static_cast<float>(side);
+        const fw::Vec2 out{std::sin(glm::radians(yaw)), std::cos(glm::radians(yaw))};
+        const fw::Vec2 along{out.y, -out.x};
+        const int count = built ? 3 : 1;
+        for (int k = 0; k < count; ++k, ++index) {
+          if (index % 4 != f) continue;
+          const float width = built ? dice.range(18.0f, 24.0f) : 12.0f;
+          const float depth = built ? dice.range(14.0f, 20.0f) : 10.0f;
+          const float height = built ? dice.range(9.0f, 33.0f) : 6.0f;
+          const float slot = built ? (static_cast<float>(k) - 1.0f) * 26.0f : 10.0f;
+          if (!built && (side % 2) == 1) continue;
+          const fw::Vec2 at = c + out * (setback - depth * 0.5f) + along * slot;
+          list.push_back({block, f, town::ground(at), {width, height, depth}, yaw});
+        }
+      }
+    });
+  }
+  return list;
+}
+
+struct Tree {
+  int piece;
+  fw::Vec2 at;
+  float height;  // metres
+};
+
+// Trees: along the pavements in town, in clumps in the outskirts, and along the country roads.
+std::vector<Tree> townTrees(float inner) {
+  std::vector<Tree> list;
+  Dice dice(5);
+  forEachBlock([&](fw::Vec2 c, bool built, int block) {
+    const int count = built ? 4 : 14;
+    for (int i = 0; i < count; ++i) {
+      if (built) {
+        const float yaw = 90.0f * static_cast<float>(i);
+        const fw::Vec2 out{std::sin(glm::radians(yaw)), std::cos(glm::radians(yaw))};
+        list.push_back({block, c + out * (inner - 1.6f) + fw::Vec2(out.y, -out.x) * 38.0f, 5.0f});
+      } else {
+        // Rolled in the order that has always laid out these clumps: height, then z, then x.
+        const float height = dice.range(5, 9);
+        const float z = dice.range(-inner + 4, inner - 4);
+        const float x = dice.range(-inner + 4, inner - 4);
+        list.push_back({block, c + fw::Vec2(x, z), height});
+      }
+    }
+  });
+  const float first = town::kGridHalf + 30.0f;
+  const int spots = static_cast<int>(std::ceil((kCountryRoadReach - first) / kCountryTreeStep));
+  const int stretches = (spots + kTreesPerStretch - 1) / kTreesPerStretch;
+  int spot = 0;
+  for (float s = first; s < kCountryRoadReach; s += kCountryTreeStep, ++spot) {
+    const int stretch = spot / kTreesPerStretch;
+    for (float side : {-14.0f, 14.0f}) {
+      list.push_back({stretchPiece(0, stretch, stretches), {side, s}, 7.0f});
+      list.push_back({stretchPiece(1, stretch, stretches), {side, -s}, 7.0f});
+      list.push_back({stretchPiece(2, stretch, stretches), {s, side}, 7.0f});
+      list.push_back({stretchPiece(3, stretch, stretches), {-s, side}, 7.0f});
+    }
+  }
+  return list;
+}
+
+// Low shapes for the many trees: a trunk without caps (its foot stands in the
+// ground, its top inside the crown) and a crown of few faces.
+fw::Mesh* trunkShape(fw::AssetLibrary& lib) {
+  return &lib.findOrAdd<fw::Mesh>("TreeTrunkShape", [] {
+    auto m = fw::Mesh::cylinder("TreeTrunkShape", 0.5f, 1.0f, 5);
+    std::vector<std::uint32_t> walls;
+    for (std::size_t i = 0; i + 2 < m->indices.size(); i += 3) {
+      if (std::fabs(m->vertices[m->indices[i]].normal.y) > 0.5f) continue;
+      walls.insert(walls.end(), m->indices.begin() + static_cast<std::ptrdiff_t>(i),
+                   m->indices.begin() + static_cast<std::ptrdiff_t>(i + 3));
+    }
+    // The caps' vertices go with them.
+    std::vector<std::int64_t> renumbered(m->vertices.size(), -1);
+    std::vector<fw::Vertex> kept;
+    for (std::uint32_t& i : walls) {
+      if (renumbered[i] < 0) {
+        renumbered[i] = static_cast<std::int64_t>(kept.size());
+        kept.push_back(m->vertices[i]);
+      }
+      i = static_cast<std::uint32_t>(renumbered[i]);
+    }
+    m->vertices = std::move(kept);
+    m->indices = std::move(walls);
+    m->recalculateBounds();
+    return m;
+  });
+}
+
+fw::Mesh* crownShape(fw::AssetLibrary& lib) {
+  return &lib.findOrAdd<fw::Mesh>("TreeCrownShape", [] { return fw::Mesh::sphere("TreeCrownShape", 0.5f, 6, 5); });
 }
 
 void addRoads(MeshBatch& m) {
@@ -110,6 +246,39 @@ void addMarkings(MeshBatch& m) {
   });
 }
 
+std::unique_ptr<TownPieces> townPieces(fw::AssetLibrary& lib, float inner) {
+  const std::vector<Building> buildings = townBuildings(inner);
+  const std::vector<Tree> trees = townTrees(inner);
+  const fw::Mesh& trunk = *trunkShape(lib);
+  const fw::Mesh& crown = *crownShape(lib);
+  auto out = std::make_unique<TownPieces>();
+  int count = 0;
+  for (const Tree& t : trees) count = std::max(count, t.piece + 1);
+  for (int piece = 0; piece < count; ++piece) {
+    TownPieces::Piece& p = out->pieces.emplace_back();
+    p.name = pieceName(piece);
+    for (int f = 0; f < 4; ++f) {
+      MeshBatch m("Town" + p.name + "Buildings" + std::to_string(f + 1));
+      for (const Building& h : buildings) {
+        if (h.piece == piece && h.facade == f) m.addBox(h.base, h.size, h.yaw, 3.0f);
+      }
+      if (!m.empty()) p.buildings[static_cast<std::size_t>(f)] = m.finish();
+    }
+    MeshBatch trunks("Town" + p.name + "TreeTrunks");
+    MeshBatch crowns("Town" + p.name + "TreeCrowns");
+    for (const Tree& t : trees) {
+      if (t.piece != piece) continue;
+      trunks.addMesh(trunk, glm::scale(glm::translate(fw::Mat4(1.0f), town::ground(t.at, t.height * 0.25f)),
+                                       fw::Vec3(0.45f, t.height * 0.5f, 0.45f)));
+      crowns.addMesh(crown, glm::scale(glm::translate(fw::Mat4(1.0f), town::ground(t.at, t.height * 0.7f)),
+                                       fw::Vec3(t.height * 0.55f, t.height * 0.6f, t.height * 0.55f)));
+    }
+    p.trunks = trunks.finish();
+    p.crowns = crowns.finish();
+  }
+  return out;
+}
+
 }  // namespace
 
 void buildTownGround(GameplayBuild& b) {
@@ -117,8 +286,16 @@ void buildTownGround(GameplayBuild& b) {
   env.setActive(false);  // the level set-up shows it in the level modes
   b.selection->Environment = &env;
 
+  // The grass shows only round the town: inside it lie the roads and blocks,
+  // and drawing it under them too would be work for nothing.
   fw::GameObject& ground = drawn(env, "Ground", cached(b.library, "TownGround", [](MeshBatch& m) {
-    m.addQuad({0.0f, 0.0f, 0.0f}, {2.0f * town::kGroundHalf, 2.0f * town::kGroundHalf}, 0.0f, 12.0f);
+    const float g = town::kGroundHalf;
+    const float h = town::kGridHalf + town::kRoadHalfWidth - kUnderRoads;
+    const fw::Vec2 origin{-g, g};
+    m.addTiledRect({-g, h}, {g, g}, 0.0f, 12.0f, origin);
+    m.addTiledRect({-g, -g}, {g, -h}, 0.0f, 12.0f, origin);
+    m.addTiledRect({h, -h}, {g, h}, 0.0f, 12.0f, origin);
+    m.addTiledRect({-g, -h}, {-h, h}, 0.0f, 12.0f, origin);
   }), b.look.grass);
   ground.addComponent<fw::BoxCollider>(fw::Vec3(2.0f * town::kGroundHalf, 1.0f, 2.0f * town::kGroundHalf),
                                        fw::Vec3(0.0f, -0.5f, 0.0f));
@@ -131,17 +308,17 @@ void buildTownBlocks(GameplayBuild& b) {
   const float inner = town::kSpacing * 0.5f - town::kRoadHalfWidth;  // half size of a block inside its kerbs
 
   drawn(env, "Pavements", cached(b.library, "TownPavements", [&](MeshBatch& m) {
-    forEachBlock([&](fw::Vec2 c, bool built) {
+    forEachBlock([&](fw::Vec2 c, bool built, int) {
       if (built) m.addBox(town::ground(c), {2 * inner, kSlabHeight, 2 * inner}, 0.0f, 4.0f);
     });
   }), b.look.pavement);
   drawn(env, "Verges", cached(b.library, "TownVerges", [&](MeshBatch& m) {
-    forEachBlock([&](fw::Vec2 c, bool built) {
+    forEachBlock([&](fw::Vec2 c, bool built, int) {
       if (!built) m.addBox(town::ground(c), {2 * inner, kSlabHeight * 0.5f, 2 * inner}, 0.0f, 10.0f);
     });
   }), b.look.grass);
   drawn(env, "Kerbs", cached(b.library, "TownKerbs", [&](MeshBatch& m) {
-    forEachBlock([&](fw::Vec2 c, bool) {
+    forEachBlock([&](fw::Vec2 c, bool, int) {
       for (int side = 0; side < 4; ++side) {
         const float yaw = 90.0f * static_cast<float>(side);
         const fw::Vec2 out{std::sin(glm::radians(yaw)), std::cos(glm::radians(yaw))};
@@ -150,78 +327,20 @@ void buildTownBlocks(GameplayBuild& b) {
     });
   }), b.look.kerb);
 
-  // Buildings stand behind the pavement in a ring round each town block; the
-  // outskirts get a farmhouse or two among fields and trees.
-  for (int f = 0; f < 4; ++f) {
-    const std::string name = "TownBuildings" + std::to_string(f + 1);
-    drawn(env, name, cached(b.library, name, [&](MeshBatch& m) {
-      Dice dice(static_cast<std::uint32_t>(17 + f));
-      int index = 0;
-      forEachBlock([&](fw::Vec2 c, bool built) {
-        const float setback = inner - town::kSidewalk;  // the buildings' fronts
-        for (int side = 0; side < 4; ++side) {
-          const float yaw = 90.0f * static_cast<float>(side);
-          const fw::Vec2 out{std::sin(glm::radians(yaw)), std::cos(glm::radians(yaw))};
-          const fw::Vec2 along{out.y, -out.x};
-          const int count = built ? 3 : 1;
-          for (int k = 0; k < count; ++k, ++index) {
-            if (index % 4 != f) continue;
-            const float width = built ? dice.range(18.0f, 24.0f) : 12.0f;
-            const float depth = built ? dice.range(14.0f, 20.0f) : 10.0f;
-            const float height = built ? dice.range(9.0f, 33.0f) : 6.0f;
-            const float slot = built ? (static_cast<float>(k) - 1.0f) * 26.0f : 10.0f;
-            if (!built && (side % 2) == 1) continue;
-            const fw::Vec2 at = c + out * (setback - depth * 0.5f) + along * slot;
-            m.addBox(town::ground(at), {width, height, depth}, yaw, 3.0f);
-          }
-        }
-      });
-    }), b.look.facades[static_cast<std::size_t>(f)]);
+  // Every piece of the town: its buildings, one mesh for each facade, and its trees.
+  const TownPieces& town = b.library.findOrAdd<TownPieces>("TownPieces", [&] { return townPieces(b.library, inner); });
+  for (const TownPieces::Piece& piece : town.pieces) {
+    fw::GameObject& o = env.createChild(piece.name);
+    for (std::size_t f = 0; f < piece.buildings.size(); ++f) {
+      if (piece.buildings[f]) drawn(o, "Buildings" + std::to_string(f + 1), piece.buildings[f].get(), b.look.facades[f]);
+    }
+    drawn(o, "TreeTrunks", piece.trunks.get(), b.look.bark);
+    drawn(o, "TreeCrowns", piece.crowns.get(), b.look.leaves);
   }
 
-  // Trees: along the pavements in town, in clumps in the outskirts, and along the country roads.
-  auto treeSpots = [&](const std::function<void(fw::Vec2, float)>& put) {
-    Dice dice(5);
-    forEachBlock([&](fw::Vec2 c, bool built) {
-      const int count = built ? 4 : 14;
-      for (int i = 0; i < count; ++i) {
-        if (built) {
-          const float yaw = 90.0f * static_cast<float>(i);
-          const fw::Vec2 out{std::sin(glm::radians(yaw)), std::cos(glm::radians(yaw))};
-          put(c + out * (inner - 1.6f) + fw::Vec2(out.y, -out.x) * 38.0f, 5.0f);
-        } else {
-          put(c + fw::Vec2(dice.range(-inner + 4, inner - 4), dice.range(-inner + 4, inner - 4)), dice.range(5, 9));
-        }
-      }
-    });
-    for (float s = town::kGridHalf + 30.0f; s < kCountryRoadReach; s += 45.0f) {
-      for (float side : {-14.0f, 14.0f}) {
-        put({side, s}, 7.0f);
-        put({side, -s}, 7.0f);
-        put({s, side}, 7.0f);
-        put({-s, side}, 7.0f);
-      }
-    }
-  };
-  drawn(env, "TreeTrunks", cached(b.library, "TreeTrunks", [&](MeshBatch& m) {
-    treeSpots([&](fw::Vec2 p, float h) {
-      m.addMesh(*b.look.cylinder, glm::scale(glm::translate(fw::Mat4(1.0f), town::ground(p, h * 0.25f)),
-                                             fw::Vec3(0.45f, h * 0.5f, 0.45f)));
-    });
-  }), b.look.bark);
-  drawn(env, "TreeCrowns", cached(b.library, "TreeCrowns", [&](MeshBatch& m) {
-    treeSpots([&](fw::Vec2 p, float h) {
-      m.addMesh(*b.look.sphere, glm::scale(glm::translate(fw::Mat4(1.0f), town::ground(p, h * 0.7f)),
-                                           fw::Vec3(h * 0.55f, h * 0.6f, h * 0.55f)));
-    });
-  }), b.look.leaves);
-
-  // Buildings and kerbs stop the bus; one static mesh for the whole town.
+  // Buildings stop the bus; one static mesh for the whole town.
   fw::Mesh* solid = cached(b.library, "TownSolids", [&](MeshBatch& m) {
-    for (int f = 0; f < 4; ++f) {
-      const fw::Mesh* part = b.library.mesh("TownBuildings" + std::to_string(f + 1));
-      if (part != nullptr) m.addMesh(*part, fw::Mat4(1.0f));
-    }
+    for (const Building& h : townBuildings(inner)) m.addBox(h.base, h.size, h.yaw, 3.0f);
   });
   std::vector<fw::Vec3> vertices;
   vertices.reserve(solid->vertices.size());

@@ -131,7 +131,7 @@ void buildWorldReactions(GameplayBuild& b) {
   // The north road crosses a river on a raised road; falling off it fails the level.
   world::RaisedRoad bridge;
   world::raisedRoad(world, a, {0.0f, 0.0f, kRiverZ - bridge.length * 0.5f}, 0.0f, bridge);
-  world::river(world, a, {0.0f, 0.03f, kRiverZ}, {kRiverLength, kRiverWidth}, 90.0f);
+  world::river(world, a, {0.0f, 0.03f, kRiverZ}, {kRiverWidth, kRiverLength}, 90.0f);
   world::advertBoard(world, a, {18.0f, 0.0f, kRiverZ - 80.0f}, 180.0f);
 
   // Windmills out in the fields, a conveyor at the depot.
