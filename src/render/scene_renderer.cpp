@@ -225,7 +225,7 @@ void SceneRenderer::uploadLights(const Item& item) {
 }
 
 std::uint64_t SceneRenderer::drawItem(const Item& item, SceneStats& stats) {
-  const MeshCache::Gpu* gpu = meshes_.get(*item.renderer->mesh.get());
+  const MeshCache::Gpu* gpu = meshes_.get(*item.mesh);
   if (gpu == nullptr) return 0;
   const Material& m = *item.material;
   const bool lit = m.shader == ShaderKind::Lit;
@@ -322,7 +322,10 @@ void SceneRenderer::drawCamera(const Camera& camera, const glm::ivec4& viewport,
     }
     const Material* m = r->sharedMaterial() != nullptr ? r->sharedMaterial() : &fallback_;
     if (blended(*m) && !(m->color.a > 0.0f)) continue;
-    Item item{r, m, r->transform().localToWorld(), glm::distance(bounds.center(), eye), textures_.get(m->mainTexture())};
+    const Mesh* mesh = r->mesh.get();
+    if (r->farMesh.get() != nullptr && distanceTo(bounds, eye) > r->farDistance) mesh = r->farMesh.get();
+    Item item{m, mesh, r->transform().localToWorld(), glm::distance(bounds.center(), eye),
+              textures_.get(m->mainTexture())};
     if (m->shader == ShaderKind::Lit && !local_.empty()) pickLights(bounds, item);
     (blended(*m) ? blended_ : opaque_).push_back(item);
   }

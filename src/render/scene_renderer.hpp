@@ -69,8 +69,8 @@ class SceneRenderer {
     Vec4 spot;  // xyz direction, w cosine of the half cone (-2 for a point light)
   };
   struct Item {
-    const MeshRenderer* renderer;
     const Material* material;
+    const Mesh* mesh;  // the renderer's own or its far stand-in
     Mat4 model;
     float distance;  // metres from the camera to the bounds' centre
     GLuint texture = 0;

@@ -105,9 +105,9 @@ TEST_F(TownPiecesTest, EachPieceKeepsToItsBlockOrItsStretchOfRoad) {
     SCOPED_TRACE(block->name());
     const fw::Bounds b = boundsOf(*block);
     ASSERT_FALSE(b.empty());
-    // Within one block between the streets (the crowns of its trees may reach over the kerb).
-    EXPECT_LE(b.size().x, town::kSpacing);
-    EXPECT_LE(b.size().z, town::kSpacing);
+    // Within one block and the streets beside it, whose lines it draws.
+    EXPECT_LE(b.size().x, town::kSpacing + 2.0f * town::kRoadHalfWidth);
+    EXPECT_LE(b.size().z, town::kSpacing + 2.0f * town::kRoadHalfWidth);
     EXPECT_LE(std::fabs(b.center().x), town::kGridHalf);
     EXPECT_LE(std::fabs(b.center().z), town::kGridHalf);
   }
@@ -122,6 +122,42 @@ TEST_F(TownPiecesTest, EachPieceKeepsToItsBlockOrItsStretchOfRoad) {
     EXPECT_LE(std::min(b.size().x, b.size().z), 40.0f);
     EXPECT_LE(std::max(b.size().x, b.size().z), 320.0f);
   }
+}
+
+// The lines of every street: each drawn by one block only, and from afar
+// without the dashes, as are the trees in plainer shapes.
+TEST_F(TownPiecesTest, EachLineIsDrawnOnceAndFromAfarThePiecesArePlainer) {
+  std::vector<Triangle> lines;
+  for (fw::GameObject* block : pieces("Block")) {
+    SCOPED_TRACE(block->name());
+    fw::GameObject* markings = block->find("Markings");
+    ASSERT_NE(markings, nullptr);
+    const auto* r = markings->getComponent<fw::MeshRenderer>();
+    const fw::Mesh& near = *r->mesh.get();
+    for (std::size_t i = 0; i + 2 < near.indices.size(); i += 3) {
+      lines.push_back(triangle(near.vertices[near.indices[i]].position, near.vertices[near.indices[i + 1]].position,
+                               near.vertices[near.indices[i + 2]].position));
+    }
+    ASSERT_NE(r->farMesh.get(), nullptr);
+    EXPECT_GT(r->farMesh->indices.size(), 0u);
+    EXPECT_LT(r->farMesh->indices.size(), near.indices.size());
+    for (const char* trees : {"TreeTrunks", "TreeCrowns"}) {
+      const auto* t = block->find(trees)->getComponent<fw::MeshRenderer>();
+      ASSERT_NE(t->farMesh.get(), nullptr) << trees;
+      EXPECT_LT(t->farMesh->indices.size(), t->mesh->indices.size()) << trees;
+      EXPECT_GT(t->farDistance, 50.0f) << trees;
+    }
+  }
+  ASSERT_FALSE(lines.empty());
+  std::sort(lines.begin(), lines.end());
+  EXPECT_EQ(std::adjacent_find(lines.begin(), lines.end()), lines.end()) << "a line drawn by two blocks";
+  // Seven streets each way, of six stretches between crossings, each with two edge lines.
+  int edgeLines = 0;
+  for (fw::GameObject* block : pieces("Block")) {
+    edgeLines += static_cast<int>(block->find("Markings")->getComponent<fw::MeshRenderer>()->farMesh->indices.size() / 6);
+  }
+  const int streets = 2 * (static_cast<int>(2.0f * town::kGridHalf / town::kSpacing) + 1);
+  EXPECT_EQ(edgeLines, streets * static_cast<int>(2.0f * town::kGridHalf / town::kSpacing) * 2);
 }
 
 TEST_F(TownPiecesTest, TheGrassIsDrawnRoundTheTownWhileItsColliderStillReachesUnderIt) {

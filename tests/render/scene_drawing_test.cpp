@@ -119,6 +119,49 @@ TEST_F(SceneDrawing, OnlyTheMeshesAPointLightReachesAreLitByIt) {
   EXPECT_EQ(renderer->lastFrame().scene.pointLitDraws, 1);
 }
 
+struct FarCase {
+  const char* name;
+  bool hasFarMesh;
+  float farDistance;  // metres; the cube's near face is 7 m from the camera
+  bool drawsFarMesh;
+};
+
+class FarStandIn : public SceneDrawing, public ::testing::WithParamInterface<FarCase> {};
+
+// The far stand-in (a small box here) is drawn only beyond its distance.
+TEST_P(FarStandIn, IsDrawnOnlyBeyondItsDistance) {
+  const FarCase& c = GetParam();
+  Material& red = material("red", ShaderKind::Unlit, {1, 0, 0, 1});
+  Mesh& small = mesh(Mesh::box("small", Vec3(0.5f)));
+  auto redPixels = [&](bool withFar, float farDistance) {
+    load([&](Scene& s) {
+      Camera& cam = addCamera(s, {0, 0, -8}, {0, 0, 0});
+      cam.clear = CameraClear::SolidColor;
+      cam.background = {0, 0, 0, 1};
+      MeshRenderer& r = cube(s, red);
+      if (withFar) r.farMesh.reset(&small);
+      r.farDistance = farDistance;
+    });
+    const Picture p = draw();
+    return p.width * p.height - p.countDiffering(0, 0, p.width, p.height, {255, 0, 0, 255}, 8);
+  };
+  const int whole = redPixels(false, 0.0f);
+  const int seen = redPixels(c.hasFarMesh, c.farDistance);
+  ASSERT_GT(whole, 100);
+  if (c.drawsFarMesh) {
+    EXPECT_GT(seen, 0);
+    EXPECT_LT(seen, whole / 8);
+  } else {
+    EXPECT_EQ(seen, whole);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FarStandIn,
+                         ::testing::Values(FarCase{"nearer_than_its_distance", true, 20.0f, false},
+                                           FarCase{"beyond_its_distance", true, 5.0f, true},
+                                           FarCase{"without_a_stand_in", false, 5.0f, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(SceneDrawing, TheMainTextureAndItsOffsetPlaceThePicture) {
   // Left half red, right half blue; an offset of half the width swaps them.
   auto picture = [&](float offset) {

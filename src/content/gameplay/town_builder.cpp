@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "content/gameplay/gameplay_build.hpp"
@@ -32,6 +34,8 @@ constexpr float kCountryRoadReach = 1600.0f;  // metres: the roads out of town r
 constexpr float kCountryTreeStep = 45.0f;     // metres between trees along the country roads
 constexpr int kTreesPerStretch = 6;           // tree spots along a country road that make one mesh
 constexpr float kUnderRoads = 1.0f;           // metres the ground reaches in under the town's edge
+constexpr float kFarDashes = 120.0f;          // metres beyond which the centre lines' dashes are left out
+constexpr float kFarTrees = 150.0f;           // metres beyond which a piece's trees take their plainer shapes
 
 // A small, fixed pseudo-random sequence, so the town looks the same on every run.
 class Dice {
@@ -84,8 +88,21 @@ void forEachBlock(F&& f) {
   }
 }
 
-constexpr int kBlocks = static_cast<int>(2.0f * town::kGridHalf / town::kSpacing) *
-                        static_cast<int>(2.0f * town::kGridHalf / town::kSpacing);
+constexpr int kBlocksAcross = static_cast<int>(2.0f * town::kGridHalf / town::kSpacing);
+constexpr int kBlocks = kBlocksAcross * kBlocksAcross;
+
+// The number of the block p (x, z) lies in, or of the nearest one, as forEachBlock counts them.
+int blockAt(fw::Vec2 p) {
+  auto cell = [](float v) {
+    return std::clamp(static_cast<int>(std::floor((v + town::kGridHalf) / town::kSpacing)), 0, kBlocksAcross - 1);
+  };
+  return cell(p.x) * kBlocksAcross + cell(p.y);
+}
+
+fw::Vec2 blockCentre(int block) {
+  auto centre = [](int cell) { return -town::kGridHalf + town::kSpacing * (static_cast<float>(cell) + 0.5f); };
+  return {centre(block / kBlocksAcross), centre(block % kBlocksAcross)};
+}
 
 // The town is drawn in pieces, one for each block and one for each stretch of
 // country road, so that the renderer leaves out the pieces that are off
@@ -180,10 +197,16 @@ std::vector<Tree> townTrees(float inner) {
 }
 
 // Low shapes for the many trees: a trunk without caps (its foot stands in the
-// ground, its top inside the crown) and a crown of few faces.
-fw::Mesh* trunkShape(fw::AssetLibrary& lib) {
-  return &lib.findOrAdd<fw::Mesh>("TreeTrunkShape", [] {
-    auto m = fw::Mesh::cylinder("TreeTrunkShape", 0.5f, 1.0f, 5);
+// ground, its top inside the crown) and a crown of few faces; fewer still for
+// the trees seen from afar.
+struct TreeShapes {
+  const fw::Mesh* trunk;
+  const fw::Mesh* crown;
+};
+
+fw::Mesh* trunkShape(fw::AssetLibrary& lib, const std::string& name, int segments) {
+  return &lib.findOrAdd<fw::Mesh>(name, [&] {
+    auto m = fw::Mesh::cylinder(name, 0.5f, 1.0f, segments);
     std::vector<std::uint32_t> walls;
     for (std::size_t i = 0; i + 2 < m->indices.size(); i += 3) {
       if (std::fabs(m->vertices[m->indices[i]].normal.y) > 0.5f) continue;
@@ -207,8 +230,32 @@ fw::Mesh* trunkShape(fw::AssetLibrary& lib) {
   });
 }
 
-fw::Mesh* crownShape(fw::AssetLibrary& lib) {
-  return &lib.findOrAdd<fw::Mesh>("TreeCrownShape", [] { return fw::Mesh::sphere("TreeCrownShape", 0.5f, 6, 5); });
+TreeShapes nearTreeShapes(fw::AssetLibrary& lib) {
+  return {trunkShape(lib, "TreeTrunkShape", 5), &lib.findOrAdd<fw::Mesh>("TreeCrownShape", [] {
+            return fw::Mesh::sphere("TreeCrownShape", 0.5f, 6, 5);
+          })};
+}
+
+TreeShapes farTreeShapes(fw::AssetLibrary& lib) {
+  return {trunkShape(lib, "FarTreeTrunkShape", 3), &lib.findOrAdd<fw::Mesh>("FarTreeCrownShape", [] {
+            return fw::Mesh::sphere("FarTreeCrownShape", 0.5f, 5, 3);
+          })};
+}
+
+// The trunks and crowns of a piece's trees in the given shapes.
+std::pair<std::unique_ptr<fw::Mesh>, std::unique_ptr<fw::Mesh>> treeMeshes(const std::string& name,
+                                                                           const std::vector<Tree>& trees, int piece,
+                                                                           const TreeShapes& shapes) {
+  MeshBatch trunks(name + "TreeTrunks");
+  MeshBatch crowns(name + "TreeCrowns");
+  for (const Tree& t : trees) {
+    if (t.piece != piece) continue;
+    trunks.addMesh(*shapes.trunk, glm::scale(glm::translate(fw::Mat4(1.0f), town::ground(t.at, t.height * 0.25f)),
+                                             fw::Vec3(0.45f, t.height * 0.5f, 0.45f)));
+    crowns.addMesh(*shapes.crown, glm::scale(glm::translate(fw::Mat4(1.0f), town::ground(t.at, t.height * 0.7f)),
+                                             fw::Vec3(t.height * 0.55f, t.height * 0.6f, t.height * 0.55f)));
+  }
+  return {trunks.finish(), crowns.finish()};
 }
 
 void addRoads(MeshBatch& m) {
@@ -226,8 +273,19 @@ void addRoads(MeshBatch& m) {
   }
 }
 
+struct Marking {
+  int piece;
+  bool dash;  // a dash of the centre line; else a solid edge line
+  fw::Vec3 centre;
+  fw::Vec2 size;  // metres across and along
+  float yaw;      // degrees
+};
+
 // Dashed centre lines and solid edge lines on every street between crossings.
-void addMarkings(MeshBatch& m) {
+// Each stretch between two crossings goes with the block beside it (on its
+// lower side, where there is one).
+std::vector<Marking> townMarkings() {
+  std::vector<Marking> list;
   const float y = town::kRoadY + 0.01f;
   const float clear = town::kRoadHalfWidth + 1.0f;  // no lines across a crossing
   forEachStreet([&](bool alongX, float v) {
@@ -237,20 +295,37 @@ void addMarkings(MeshBatch& m) {
       auto place = [&](float along, float across) {
         return alongX ? fw::Vec3(along, y, v + across) : fw::Vec3(v + across, y, along);
       };
+      const fw::Vec3 beside = place((from + to) * 0.5f, -town::kSpacing * 0.5f);
+      const int piece = blockAt({beside.x, beside.z});
       const float yaw = alongX ? 90.0f : 0.0f;
       for (float s = from; s + kDash <= to; s += kDash + kDashGap) {
-        m.addQuad(place(s + kDash * 0.5f, 0.0f), {kLineWidth, kDash}, yaw);
+        list.push_back({piece, true, place(s + kDash * 0.5f, 0.0f), {kLineWidth, kDash}, yaw});
       }
-      for (float side : {-kEdgeLine, kEdgeLine}) m.addQuad(place((from + to) * 0.5f, side), {kLineWidth, to - from}, yaw);
+      for (float side : {-kEdgeLine, kEdgeLine}) {
+        list.push_back({piece, false, place((from + to) * 0.5f, side), {kLineWidth, to - from}, yaw});
+      }
     }
   });
+  return list;
+}
+
+// The lines of one piece: all of them, or only the edge lines (the dashes
+// are lost from afar).
+std::unique_ptr<fw::Mesh> markingMesh(const std::string& name, const std::vector<Marking>& markings, int piece,
+                                      bool dashes) {
+  MeshBatch m(name);
+  for (const Marking& k : markings) {
+    if (k.piece == piece && (dashes || !k.dash)) m.addQuad(k.centre, k.size, k.yaw);
+  }
+  return m.finish();
 }
 
 std::unique_ptr<TownPieces> townPieces(fw::AssetLibrary& lib, float inner) {
   const std::vector<Building> buildings = townBuildings(inner);
   const std::vector<Tree> trees = townTrees(inner);
-  const fw::Mesh& trunk = *trunkShape(lib);
-  const fw::Mesh& crown = *crownShape(lib);
+  const std::vector<Marking> markings = townMarkings();
+  const TreeShapes nearShapes = nearTreeShapes(lib);
+  const TreeShapes farShapes = farTreeShapes(lib);
   auto out = std::make_unique<TownPieces>();
   int count = 0;
   for (const Tree& t : trees) count = std::max(count, t.piece + 1);
@@ -264,17 +339,20 @@ std::unique_ptr<TownPieces> townPieces(fw::AssetLibrary& lib, float inner) {
       }
       if (!m.empty()) p.buildings[static_cast<std::size_t>(f)] = m.finish();
     }
-    MeshBatch trunks("Town" + p.name + "TreeTrunks");
-    MeshBatch crowns("Town" + p.name + "TreeCrowns");
-    for (const Tree& t : trees) {
-      if (t.piece != piece) continue;
-      trunks.addMesh(trunk, glm::scale(glm::translate(fw::Mat4(1.0f), town::ground(t.at, t.height * 0.25f)),
-                                       fw::Vec3(0.45f, t.height * 0.5f, 0.45f)));
-      crowns.addMesh(crown, glm::scale(glm::translate(fw::Mat4(1.0f), town::ground(t.at, t.height * 0.7f)),
-                                       fw::Vec3(t.height * 0.55f, t.height * 0.6f, t.height * 0.55f)));
+    if (piece < kBlocks) {
+      MeshBatch kerbs("Town" + p.name + "Kerbs");
+      const fw::Vec2 c = blockCentre(piece);
+      for (int side = 0; side < 4; ++side) {
+        const float yaw = 90.0f * static_cast<float>(side);
+        const fw::Vec2 out{std::sin(glm::radians(yaw)), std::cos(glm::radians(yaw))};
+        kerbs.addBox(town::ground(c + out * (inner - kKerbWidth * 0.5f)), {2 * inner, kKerbHeight, kKerbWidth}, yaw);
+      }
+      p.kerbs = kerbs.finish();
+      p.markings = markingMesh("Town" + p.name + "Markings", markings, piece, true);
+      p.farMarkings = markingMesh("TownFar" + p.name + "Markings", markings, piece, false);
     }
-    p.trunks = trunks.finish();
-    p.crowns = crowns.finish();
+    std::tie(p.trunks, p.crowns) = treeMeshes("Town" + p.name, trees, piece, nearShapes);
+    std::tie(p.farTrunks, p.farCrowns) = treeMeshes("TownFar" + p.name, trees, piece, farShapes);
   }
   return out;
 }
@@ -300,7 +378,6 @@ void buildTownGround(GameplayBuild& b) {
   ground.addComponent<fw::BoxCollider>(fw::Vec3(2.0f * town::kGroundHalf, 1.0f, 2.0f * town::kGroundHalf),
                                        fw::Vec3(0.0f, -0.5f, 0.0f));
   drawn(env, "Roads", cached(b.library, "TownRoads", addRoads), b.look.asphalt);
-  drawn(env, "Markings", cached(b.library, "TownMarkings", addMarkings), b.look.marking);
 }
 
 void buildTownBlocks(GameplayBuild& b) {
@@ -317,25 +394,27 @@ void buildTownBlocks(GameplayBuild& b) {
       if (!built) m.addBox(town::ground(c), {2 * inner, kSlabHeight * 0.5f, 2 * inner}, 0.0f, 10.0f);
     });
   }), b.look.grass);
-  drawn(env, "Kerbs", cached(b.library, "TownKerbs", [&](MeshBatch& m) {
-    forEachBlock([&](fw::Vec2 c, bool, int) {
-      for (int side = 0; side < 4; ++side) {
-        const float yaw = 90.0f * static_cast<float>(side);
-        const fw::Vec2 out{std::sin(glm::radians(yaw)), std::cos(glm::radians(yaw))};
-        m.addBox(town::ground(c + out * (inner - kKerbWidth * 0.5f)), {2 * inner, kKerbHeight, kKerbWidth}, yaw);
-      }
-    });
-  }), b.look.kerb);
-
-  // Every piece of the town: its buildings, one mesh for each facade, and its trees.
+  // Every piece of the town: its kerbs and road lines, its buildings (one
+  // mesh for each facade) and its trees.
   const TownPieces& town = b.library.findOrAdd<TownPieces>("TownPieces", [&] { return townPieces(b.library, inner); });
   for (const TownPieces::Piece& piece : town.pieces) {
     fw::GameObject& o = env.createChild(piece.name);
+    if (piece.kerbs) drawn(o, "Kerbs", piece.kerbs.get(), b.look.kerb);
+    if (piece.markings) {
+      auto* r = drawn(o, "Markings", piece.markings.get(), b.look.marking).getComponent<fw::MeshRenderer>();
+      r->farMesh.reset(piece.farMarkings.get());
+      r->farDistance = kFarDashes;
+    }
     for (std::size_t f = 0; f < piece.buildings.size(); ++f) {
       if (piece.buildings[f]) drawn(o, "Buildings" + std::to_string(f + 1), piece.buildings[f].get(), b.look.facades[f]);
     }
-    drawn(o, "TreeTrunks", piece.trunks.get(), b.look.bark);
-    drawn(o, "TreeCrowns", piece.crowns.get(), b.look.leaves);
+    for (auto [name, mesh, far, material] :
+         {std::tuple{"TreeTrunks", piece.trunks.get(), piece.farTrunks.get(), b.look.bark},
+          std::tuple{"TreeCrowns", piece.crowns.get(), piece.farCrowns.get(), b.look.leaves}}) {
+      auto* r = drawn(o, name, mesh, material).getComponent<fw::MeshRenderer>();
+      r->farMesh.reset(far);
+      r->farDistance = kFarTrees;
+    }
   }
 
   // Buildings stop the bus; one static mesh for the whole town.

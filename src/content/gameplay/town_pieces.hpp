@@ -17,9 +17,17 @@ class TownPieces final : public fw::Asset {
  public:
   struct Piece {
     std::string name;
+    // A block's kerbs and the lines of the streets beside it, also without
+    // the dashes for afar; empty for a stretch of country road.
+    std::unique_ptr<fw::Mesh> kerbs;
+    std::unique_ptr<fw::Mesh> markings;
+    std::unique_ptr<fw::Mesh> farMarkings;
     std::array<std::unique_ptr<fw::Mesh>, 4> buildings;  // one for each facade; empty where it has none
     std::unique_ptr<fw::Mesh> trunks;
     std::unique_ptr<fw::Mesh> crowns;
+    // The same trees in plainer shapes, drawn from afar.
+    std::unique_ptr<fw::Mesh> farTrunks;
+    std::unique_ptr<fw::Mesh> farCrowns;
   };
 
   TownPieces() : Asset("TownPieces") {}

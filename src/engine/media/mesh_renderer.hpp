@@ -22,6 +22,10 @@ class MeshRenderer : public Behaviour, public AlphaTarget {
   MeshRenderer(Mesh* mesh, Material* material) : mesh(mesh), shared_(material) {}
 
   Ref<Mesh> mesh;
+  // A plainer stand-in for mesh, drawn when the nearest point of the bounds
+  // is more than farDistance metres from the camera; none: always mesh.
+  Ref<Mesh> farMesh;
+  float farDistance = 0.0f;  // metres
   bool castShadows = true;
   bool receiveShadows = true;
 
