@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/game_object.hpp"
@@ -39,6 +40,35 @@ bool outside(const std::array<Vec4, 6>& planes, const Bounds& b) {
     if (glm::dot(Vec3(p), centre) + p.w < -reach) return true;
   }
   return false;
+}
+
+constexpr int kSkySegments = 32;  // round the horizon
+constexpr int kSkyRings = 16;     // from the zenith to the nadir
+
+// The sky dome: directions round the camera, with u running down from 0.75
+// as the angle from +X toward +Z grows, so that -Z, -X, +Z and +X fall at
+// u = 0, 0.25, 0.5 and 0.75. u runs on past 0 toward -0.25 so that it has no
+// seam to jump across; the sky's shader takes its fraction.
+std::unique_ptr<Mesh> skyDome() {
+  auto mesh = std::make_unique<Mesh>("SkyDome");
+  for (int j = 0; j <= kSkyRings; ++j) {
+    const float phi = glm::pi<float>() * static_cast<float>(j) / kSkyRings;
+    for (int i = 0; i <= kSkySegments; ++i) {
+      const float turn = static_cast<float>(i) / kSkySegments;
+      const float theta = glm::two_pi<float>() * turn;
+      const Vec3 d(std::sin(phi) * std::cos(theta), std::cos(phi), std::sin(phi) * std::sin(theta));
+      mesh->vertices.push_back({d, d, Vec2(0.75f - turn, static_cast<float>(j) / kSkyRings)});
+    }
+  }
+  const auto at = [](int i, int j) { return static_cast<std::uint32_t>(j * (kSkySegments + 1) + i); };
+  for (int j = 0; j < kSkyRings; ++j) {
+    for (int i = 0; i < kSkySegments; ++i) {
+      if (j != 0) mesh->indices.insert(mesh->indices.end(), {at(i, j + 1), at(i, j), at(i + 1, j)});
+      if (j != kSkyRings - 1) mesh->indices.insert(mesh->indices.end(), {at(i, j + 1), at(i + 1, j), at(i + 1, j + 1)});
+    }
+  }
+  mesh->recalculateBounds();
+  return mesh;
 }
 
 bool blended(const Material& m) { return m.blend != BlendMode::Opaque || m.shader == ShaderKind::Particle; }
@@ -100,9 +130,8 @@ SceneRenderer::SceneRenderer(MeshCache& meshes, TextureCache& textures)
       plain_("surface", false),
       pointLit_("point-lit surface", true),
       sky_("sky", shaders::kSkyVertex, shaders::kSkyFragment),
-      particles_(textures) {
-  glGenVertexArrays(1, &emptyVao_);
-}
+      skyDome_(skyDome()),
+      particles_(textures) {}
 
 void SceneRenderer::gatherLights(const std::vector<Light*>& lights) {
   const Light* sun = nullptr;
@@ -165,14 +194,15 @@ void SceneRenderer::drawSky(const Material& sky, const Mat4& viewProjection) {
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
+  const MeshCache::Gpu* dome = meshes_.get(*skyDome_);
   sky_.use();
-  sky_.set("uInverseViewProjection", glm::inverse(viewProjection));
+  sky_.set("uViewProjection", viewProjection);
   sky_.set("uColor", Vec4(sky.color.r, sky.color.g, sky.color.b, 1.0f));
   sky_.set("uTexture", 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, textures_.get(sky.mainTexture()));
-  glBindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(dome->vao);
+  glDrawElements(GL_TRIANGLES, dome->indexCount, GL_UNSIGNED_INT, nullptr);
   glBindVertexArray(0);
   glEnable(GL_CULL_FACE);
   bound_ = Bound{};

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/math.hpp"
@@ -104,8 +105,8 @@ class SceneRenderer {
   Surface plain_;
   Surface pointLit_;
   GlProgram sky_;
+  std::unique_ptr<Mesh> skyDome_;
   ParticleRenderer particles_;
-  GLuint emptyVao_ = 0;
   Material fallback_{"Default"};  // for renderers without a material
   std::vector<Item> opaque_;
   std::vector<Item> blended_;

@@ -96,33 +96,31 @@ void main() {
 }
 )";
 
+// The sky is a dome round the camera at the far plane whose corners carry
+// their place in the sky material's picture: its width once round the
+// horizon, its height from the zenith down to the nadir.
 const std::string_view kSkyVertex = R"(#version 330 core
-uniform mat4 uInverseViewProjection;
-out vec3 vRay;
+layout(location = 0) in vec3 aPosition;  // a direction from the camera
+layout(location = 2) in vec2 aUv;
+uniform mat4 uViewProjection;
+out vec2 vUv;
 void main() {
-  // One triangle that covers the screen. The view ray from the near to the
-  // far plane changes linearly across the screen, so the corners carry it.
-  vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
-  vec4 a = uInverseViewProjection * vec4(p, -1.0, 1.0);
-  vec4 b = uInverseViewProjection * vec4(p, 1.0, 1.0);
-  vRay = b.xyz / b.w - a.xyz / a.w;
-  gl_Position = vec4(p, 1.0, 1.0);
+  vUv = aUv;
+  // A direction has no place, so the camera's position does not move the
+  // sky; z = w puts it at the far plane.
+  gl_Position = (uViewProjection * vec4(aPosition, 0.0)).xyww;
 }
 )";
 
 const std::string_view kSkyFragment = R"(#version 330 core
-in vec3 vRay;
+in vec2 vUv;
 uniform sampler2D uTexture;
 uniform vec4 uColor;
 out vec4 fragColor;
-const float PI = 3.14159265;
 void main() {
-  vec3 dir = normalize(vRay);
-  vec2 uv = vec2(atan(dir.x, dir.z) / (2.0 * PI) + 0.5, acos(clamp(dir.y, -1.0, 1.0)) / PI);
-  fragColor = vec4((textureLod(uTexture, uv, 0.0) * uColor).rgb, 1.0);
+  fragColor = vec4((textureLod(uTexture, vec2(fract(vUv.x), vUv.y), 0.0) * uColor).rgb, 1.0);
 }
 )";
-
 const std::string_view kParticleVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;

@@ -276,6 +276,44 @@ TEST_F(SceneDrawing, TheSkyMaterialFillsTheBackgroundTopRowAtTheZenith) {
   EXPECT_GT(bottom.g, bottom.b) << "looking down: the bottom";
 }
 
+struct SkyTurnCase {
+  const char* name;
+  Vec3 looking;  // the camera's forward
+  int quarter;   // the quarter of the texture's width seen at the centre
+};
+
+class SkyAround : public SceneDrawing, public ::testing::WithParamInterface<SkyTurnCase> {};
+
+// Round the horizon the texture runs once across its width, from due -Z
+// through -X, +Z and +X back to -Z.
+TEST_P(SkyAround, EachDirectionShowsItsPartOfTheTexture) {
+  const Color quarters[4] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 0, 1}};
+  auto t = std::make_unique<Texture>("quarters", 16, 4);
+  for (int x = 0; x < 16; ++x) {
+    for (int y = 0; y < 4; ++y) t->setPixel(x, y, quarters[x / 4]);
+  }
+  t->filter = TextureFilter::Nearest;
+  Texture& picture = texture(std::move(t));
+  load([&](Scene& s) {
+    addCamera(s, {0, 0, 0}, GetParam().looking).fieldOfView = 30.0f;
+    Material& sky = material("sky", ShaderKind::Sky, {});
+    sky.setMainTexture(&picture);
+    settings(s).skybox.reset(&sky);
+  });
+  const Vec4 c = centre(draw());
+  const Color& want = quarters[GetParam().quarter];
+  EXPECT_NEAR(c.r, want.r * 255.0f, 3.0f);
+  EXPECT_NEAR(c.g, want.g * 255.0f, 3.0f);
+  EXPECT_NEAR(c.b, want.b * 255.0f, 3.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SkyAround,
+                         ::testing::Values(SkyTurnCase{"minusXminusZ", {-1, 0, -1}, 0},
+                                           SkyTurnCase{"minusXplusZ", {-1, 0, 1}, 1},
+                                           SkyTurnCase{"plusXplusZ", {1, 0, 1}, 2},
+                                           SkyTurnCase{"plusXminusZ", {1, 0, -1}, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(SceneDrawing, CamerasDrawByDepthIntoTheirViewportsAndDisabledOnesNotAtAll) {
   load([&](Scene& s) {
     Camera& back = addCamera(s, {0, 0, -5}, {0, 0, 0});
