@@ -38,6 +38,20 @@ TEST(TextureTest, GradientRunsFromTopToBottom) {
   EXPECT_EQ(t->pixel(0, 2), (Rgba8{128, 128, 255, 255}));
 }
 
+TEST(TextureTest, RingIsOpaqueBetweenItsEdgesAndClearInItsHoleAndCorners) {
+  auto ring = Texture::ring("Rim", 64, 0.5f);  // radius 32, hole radius 16
+  EXPECT_EQ(ring->pixel(32, 32).a, 0) << "the hole";
+  EXPECT_EQ(ring->pixel(0, 0).a, 0) << "a corner";
+  EXPECT_EQ(ring->pixel(32, 8), (Rgba8{255, 255, 255, 255})) << "on the band";
+  EXPECT_EQ(ring->pixel(8, 32).a, 255);
+  const std::uint8_t edge = ring->pixel(32, 0).a;  // half a pixel inside the rim
+  EXPECT_GT(edge, 0);
+  EXPECT_LT(edge, 255);
+  auto disc = Texture::ring("Knob", 16, 0.0f);
+  EXPECT_EQ(disc->pixel(8, 8).a, 255) << "a disc has no hole";
+  EXPECT_EQ(disc->pixel(0, 0).a, 0);
+}
+
 TEST(TextureTest, NoiseStaysBetweenItsColoursAndRepeatsBySeed) {
   auto a = Texture::noise("Grass", 32, 32, Color{0, 0, 0, 1}, Color{0, 1, 0, 1}, 4, 7);
   auto b = Texture::noise("Grass", 32, 32, Color{0, 0, 0, 1}, Color{0, 1, 0, 1}, 4, 7);

@@ -6,6 +6,7 @@
 #include "content/gameplay/hud_ui.hpp"
 #include "content/gameplay/hud_wheel_marker.hpp"
 #include "content/world/world_content.hpp"
+#include "engine/media/asset_library.hpp"
 #include "engine/media/audio_source.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
@@ -36,10 +37,15 @@ void buildSteeringWheel(GameplayBuild& b, fw::GameObject& controls, fw::MobileBu
   b.gameplay->SteeringBG = &steeringBg;
   // Grabbed and turned round its middle; let go, the controls turn it back.
   fw::GameObject& wheel = hud_ui::box(controls, "SteeringWheel", {{0.0f, 1.0f}, {380.0f, 380.0f}, {60.0f, -30.0f}});
-  hud_ui::image(wheel, "Rim", {{0.5f, 0.5f}, {340.0f, 340.0f}, {0.0f, 0.0f}}, {0.15f, 0.15f, 0.17f, 0.9f});
-  hud_ui::image(wheel, "Hub", {{0.5f, 0.5f}, {120.0f, 120.0f}, {0.0f, 0.0f}}, colors::kQuiet);
-  fw::GameObject& knob = hud_ui::image(wheel, "Knob", {{0.5f, 0.5f}, {56.0f, 56.0f}, {0.0f, -kKnobRadius}}, colors::kCoin)
-                             .gameObject();
+  // A round rim, hub and knob: rings of the library tinted by their images.
+  fw::Texture& rim =
+      b.library.findOrAdd<fw::Texture>("HudWheelRim", [] { return fw::Texture::ring("HudWheelRim", 256, 0.78f); });
+  fw::Texture& disc = b.library.findOrAdd<fw::Texture>("HudDisc", [] { return fw::Texture::ring("HudDisc", 128, 0.0f); });
+  hud_ui::image(wheel, "Rim", {{0.5f, 0.5f}, {340.0f, 340.0f}, {0.0f, 0.0f}}, {0.15f, 0.15f, 0.17f, 0.9f}).texture = &rim;
+  hud_ui::image(wheel, "Hub", {{0.5f, 0.5f}, {120.0f, 120.0f}, {0.0f, 0.0f}}, colors::kQuiet).texture = &disc;
+  fw::Image& knobImage = hud_ui::image(wheel, "Knob", {{0.5f, 0.5f}, {56.0f, 56.0f}, {0.0f, -kKnobRadius}}, colors::kCoin);
+  knobImage.texture = &disc;
+  fw::GameObject& knob = knobImage.gameObject();
   auto& marker = knob.addComponent<HudWheelMarker>();
   marker.buttons = &buttons;
   marker.radius = kKnobRadius;

@@ -132,4 +132,18 @@ std::unique_ptr<Texture> Texture::gradient(std::string name, int width, int heig
   return t;
 }
 
+std::unique_ptr<Texture> Texture::ring(std::string name, int size, float innerShare) {
+  auto t = std::make_unique<Texture>(std::move(name), size, size, Color{1.0f, 1.0f, 1.0f, 0.0f});
+  const float outer = static_cast<float>(t->width()) * 0.5f;
+  const float inner = outer * std::clamp(innerShare, 0.0f, 1.0f);
+  for (int y = 0; y < t->height(); ++y) {
+    for (int x = 0; x < t->width(); ++x) {
+      const float r = std::hypot(static_cast<float>(x) + 0.5f - outer, static_cast<float>(y) + 0.5f - outer);
+      const float cover = std::clamp(outer - r, 0.0f, 1.0f) * (inner > 0.0f ? std::clamp(r - inner, 0.0f, 1.0f) : 1.0f);
+      t->setPixel(x, y, {1.0f, 1.0f, 1.0f, cover});
+    }
+  }
+  return t;
+}
+
 }  // namespace fw

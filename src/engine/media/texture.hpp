@@ -61,6 +61,10 @@ class Texture final : public Asset {
   // across the width. The same seed gives the same image.
   static std::unique_ptr<Texture> noise(std::string name, int width, int height, const Color& a, const Color& b,
                                         int cells, std::uint32_t seed);
+  // A white ring on a clear square, size pixels across, its hole innerShare
+  // of its width (0: a disc); the edges fade over a pixel, so that a picture
+  // drawn larger stays smooth.
+  static std::unique_ptr<Texture> ring(std::string name, int size, float innerShare);
   // top at the first row, bottom at the last.
   static std::unique_ptr<Texture> gradient(std::string name, int width, int height, const Color& top,
                                            const Color& bottom);
