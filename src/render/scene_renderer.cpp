@@ -83,6 +83,11 @@ void setBlend(BlendMode mode) {
 
 float distanceTo(const Bounds& b, const Vec3& p) { return glm::distance(p, glm::clamp(p, b.min, b.max)); }
 
+// Metres ahead of the eye, looking along forward, to the nearest corner of the bounds.
+float depthTo(const Bounds& b, const Vec3& eye, const Vec3& forward) {
+  return glm::dot(b.center() - eye, forward) - glm::dot(glm::abs(forward), b.size() * 0.5f);
+}
+
 // Past the fog's end a surface is the flat fog colour. One that stands lower
 // than a hundredth of its distance there (a tree, a lamp post) is a sliver of
 // a few pixels that no player could tell from the horizon behind it.
@@ -90,14 +95,14 @@ constexpr float kSliver = 0.01f;
 constexpr float kOpaqueFog = 5.55f;  // density times distance where e^-x is under 1/256
 constexpr std::size_t kDrawsPerFlush = 64;  // opaque draws between hand-overs of the work to the GL
 
-bool lostInFog(const RenderSettings& s, const Bounds& b, const Vec3& eye) {
+bool lostInFog(const RenderSettings& s, const Bounds& b, const Vec3& eye, const Vec3& forward) {
   if (s.fog == FogMode::Off) return false;
-  const float d = distanceTo(b, eye);
+  const float d = depthTo(b, eye, forward);
   if (b.size().y > d * kSliver) return false;
   return s.fog == FogMode::Linear ? d > s.fogEnd : s.fogDensity * d > kOpaqueFog;
 }
 
-// The fog's share of a pixel d metres away is clamp(d x + y) 2^(-d z).
+// The fog's share of a pixel d metres ahead is clamp(d x + y) 2^(-d z).
 Vec3 fogTerms(const RenderSettings& s) {
   switch (s.fog) {
     case FogMode::Linear: {
@@ -208,7 +213,8 @@ void SceneRenderer::drawSky(const Material& sky, const Mat4& viewProjection) {
   bound_ = Bound{};
 }
 
-void SceneRenderer::setFrameUniforms(const Mat4& viewProjection, const Vec3& eye, const RenderSettings& settings) {
+void SceneRenderer::setFrameUniforms(const Mat4& viewProjection, const Vec3& eye, const Vec3& forward,
+                                     const RenderSettings& settings) {
   for (Surface* s : {&plain_, &pointLit_}) {
     GlProgram& p = s->program;
     p.use();
@@ -217,7 +223,7 @@ void SceneRenderer::setFrameUniforms(const Mat4& viewProjection, const Vec3& eye
     p.set("uAmbient", rgb(settings.ambientLight));
     p.set("uSunDirection", sunDirection_);
     p.set("uSunColor", sunColor_);
-    p.set("uCameraPosition", eye);
+    p.set("uDepthPlane", Vec4(forward, -glm::dot(forward, eye)));
     p.set("uFogColor", rgb(settings.fogColor));
     p.set("uFog", fogTerms(settings));
   }
@@ -321,6 +327,7 @@ void SceneRenderer::drawCamera(const Camera& camera, const glm::ivec4& viewport,
   const float aspect = static_cast<float>(viewport.z) / static_cast<float>(viewport.w);
   const Mat4 viewProjection = camera.projectionMatrix(aspect) * camera.viewMatrix();
   const Vec3 eye = camera.transform().position();
+  const Vec3 forward = camera.transform().forward();
 
   const Material* sky = settings.skybox.get();
   glDepthMask(GL_TRUE);
@@ -346,7 +353,7 @@ void SceneRenderer::drawCamera(const Camera& camera, const glm::ivec4& viewport,
     if (!r->isActiveAndEnabled() || r->mesh.get() == nullptr) continue;
     const Bounds bounds = r->worldBounds();
     if (bounds.empty()) continue;
-    if (outside(planes, bounds) || lostInFog(settings, bounds, eye)) {
+    if (outside(planes, bounds) || lostInFog(settings, bounds, eye, forward)) {
       ++stats.meshesCulled;
       continue;
     }
@@ -362,7 +369,7 @@ void SceneRenderer::drawCamera(const Camera& camera, const glm::ivec4& viewport,
   sortOpaque();
   std::sort(blended_.begin(), blended_.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
 
-  setFrameUniforms(viewProjection, eye, settings);
+  setFrameUniforms(viewProjection, eye, forward, settings);
   glActiveTexture(GL_TEXTURE0);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);

@@ -94,7 +94,8 @@ class SceneRenderer {
   // The local lights whose range reaches the bounds, nearest first.
   void pickLights(const Bounds& bounds, Item& item) const;
   void drawSky(const Material& sky, const Mat4& viewProjection);
-  void setFrameUniforms(const Mat4& viewProjection, const Vec3& eye, const RenderSettings& settings);
+  void setFrameUniforms(const Mat4& viewProjection, const Vec3& eye, const Vec3& forward,
+                        const RenderSettings& settings);
   void use(const Surface& surface);
   void uploadLights(const Item& item);
   // Returns the triangles drawn.

@@ -9,6 +9,8 @@ std::string surfaceSource(std::string_view stage, bool pointLights) {
   return out;
 }
 
+// The fog goes by the distance ahead of the camera, not straight to the
+// pixel, as it does in most games: the same at a fraction of the work.
 // The sun and the ambient light are worked out at the vertices: the town is
 // flat faces (the same light over the whole face) and low round shapes, where
 // it does not show, and on a software renderer every pixel counts. What
@@ -29,19 +31,22 @@ uniform int uLit;
 uniform vec3 uAmbient;
 uniform vec3 uSunDirection;  // the way the light travels, world
 uniform vec3 uSunColor;
-out vec3 vWorld;
+uniform vec4 uDepthPlane;  // the camera's forward (xyz) and -forward.position (w)
+out float vDepth;  // metres ahead of the camera: it changes linearly over a face, so it interpolates exactly
 out vec2 vUv;
 out vec4 vTint;  // ambient and sun light (1 unlit) times the colour; with point lights the light alone
 #ifdef POINT_LIGHTS
+out vec3 vWorld;
 out vec3 vNormal;
 #endif
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
-  vWorld = world.xyz;
+  vDepth = dot(world.xyz, uDepthPlane.xyz) + uDepthPlane.w;
   vec3 n = normalize(uNormalMatrix * aNormal);
   vec3 light = uLit == 1 ? uAmbient + uSunColor * max(dot(n, -uSunDirection), 0.0) : vec3(1.0);
 #ifdef POINT_LIGHTS
   vTint = vec4(light, 1.0);
+  vWorld = world.xyz;
   vNormal = n;
 #else
   vTint = vec4(light * uColor.rgb, uColor.a);
@@ -52,14 +57,14 @@ void main() {
 )";
 
 const std::string_view kSurfaceFragment = R"(
-in vec3 vWorld;
+in float vDepth;
 in vec2 vUv;
 in vec4 vTint;
 uniform sampler2D uTexture;
-uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
-uniform vec3 uFog;  // fog share clamp(d * x + y) * exp2(-d * z) at d metres: linear, exponential or none
+uniform vec3 uFog;  // fog share clamp(d * x + y) * exp2(-d * z) at d metres ahead: linear, exponential or none
 #ifdef POINT_LIGHTS
+in vec3 vWorld;
 in vec3 vNormal;
 uniform vec4 uColor;
 uniform int uPointCount;
@@ -90,8 +95,7 @@ void main() {
 #else
   vec4 surface = texture(uTexture, vUv) * vTint;
 #endif
-  float d = distance(vWorld, uCameraPosition);
-  float fog = clamp(d * uFog.x + uFog.y, 0.0, 1.0) * exp2(-d * uFog.z);
+  float fog = clamp(vDepth * uFog.x + uFog.y, 0.0, 1.0) * exp2(-vDepth * uFog.z);
   fragColor = vec4(mix(uFogColor, surface.rgb, fog), surface.a);
 }
 )";

@@ -10,13 +10,13 @@ inline constexpr int kMaxPointLights = 8;
 
 // Meshes: lit (one directional light and ambient, and with pointLights the
 // point and spot lights that reach the mesh) or unlit, textured and tinted,
-// with distance fog. Made by surfaceSource.
+// with fog by the distance ahead of the camera. Made by surfaceSource.
 extern const std::string_view kSurfaceVertex;
 extern const std::string_view kSurfaceFragment;
 // One stage of the surface program, with or without point and spot lights.
 std::string surfaceSource(std::string_view stage, bool pointLights);
-// The sky behind everything: a full-screen triangle that looks the view ray
-// up in the sky material's texture (top row at the zenith).
+// The sky behind everything: a dome round the camera showing the sky
+// material's texture (its top row at the zenith, its width round the horizon).
 extern const std::string_view kSkyVertex;
 extern const std::string_view kSkyFragment;
 // Camera-facing particle quads, coloured per vertex, fogged.

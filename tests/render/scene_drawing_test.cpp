@@ -225,9 +225,10 @@ INSTANTIATE_TEST_SUITE_P(Table, Fog,
 struct FogCullCase {
   const char* name;
   FogMode mode;
-  float distance;  // metres from the camera to the box's near face
+  float distance;  // metres ahead of the camera to the box's near face
   float height;    // metres
   bool drawn;
+  float across = 0.0f;  // metres to the right of the view's middle
 };
 
 class FogCulling : public SceneDrawing, public ::testing::WithParamInterface<FogCullCase> {};
@@ -235,7 +236,9 @@ class FogCulling : public SceneDrawing, public ::testing::WithParamInterface<Fog
 TEST_P(FogCulling, LeavesOutOnlySmallMeshesWhollyInTheFog) {
   const FogCullCase& c = GetParam();
   load([&](Scene& s) {
-    addCamera(s, {0, 0, 0}, {0, 0, 10}).clear = CameraClear::SolidColor;
+    Camera& camera = addCamera(s, {0, 0, 0}, {0, 0, 10});
+    camera.clear = CameraClear::SolidColor;
+    camera.fieldOfView = 90.0f;  // 20 m to either side at 15 m ahead
     RenderSettings& r = settings(s);
     r.fog = c.mode;
     r.fogStart = 0.0f;
@@ -243,7 +246,7 @@ TEST_P(FogCulling, LeavesOutOnlySmallMeshesWhollyInTheFog) {
     r.fogDensity = 0.1f;  // e^-x under 1/256 past 55 m
     Mesh& box = mesh(Mesh::box("box " + std::string(c.name), Vec3(1.0f, c.height, 1.0f)));
     GameObject& o = s.createRoot("Box");
-    o.transform().setPosition({0, 0, c.distance + 0.5f});
+    o.transform().setPosition({c.across, 0, c.distance + 0.5f});
     o.addComponent<MeshRenderer>(&box, &material("red", ShaderKind::Unlit, {1, 0, 0, 1}));
   });
   draw();
@@ -257,8 +260,36 @@ INSTANTIATE_TEST_SUITE_P(Table, FogCulling,
                                            FogCullCase{"tallPastTheLinearEnd", FogMode::Linear, 200.0f, 5.0f, true},
                                            FogCullCase{"smallInsideThickFog", FogMode::Exponential, 40.0f, 0.3f, true},
                                            FogCullCase{"smallPastThickFog", FogMode::Exponential, 100.0f, 0.3f, false},
-                                           FogCullCase{"smallWithoutFog", FogMode::Off, 200.0f, 1.0f, true}),
+                                           FogCullCase{"smallWithoutFog", FogMode::Off, 200.0f, 1.0f, true},
+                                           // 21 m away, but the fog goes by the 15 m ahead.
+                                           FogCullCase{"smallAsideInsideLinearFog", FogMode::Linear, 15.0f, 0.1f, true,
+                                                       14.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The fog goes by the distance ahead, so a wall facing the camera is one
+// shade from its middle out to the edges of the view.
+TEST_F(SceneDrawing, FogIsEvenAcrossAWallFacingTheCamera) {
+  load([&](Scene& s) {
+    Camera& c = addCamera(s, {0, 0, 0}, {0, 0, 10});
+    c.clear = CameraClear::SolidColor;
+    c.fieldOfView = 90.0f;
+    RenderSettings& r = settings(s);
+    r.fog = FogMode::Linear;
+    r.fogColor = {0, 0, 1, 1};
+    r.fogStart = 0.0f;
+    r.fogEnd = 20.0f;
+    Mesh& wall = mesh(Mesh::box("wall", Vec3(100.0f, 100.0f, 1.0f)));
+    GameObject& o = s.createRoot("Wall");
+    o.transform().setPosition({0, 0, 10.5f});
+    o.addComponent<MeshRenderer>(&wall, &material("red", ShaderKind::Unlit, {1, 0, 0, 1}));
+  });
+  const Picture p = draw();
+  const Vec4 middle = centre(p);
+  const Vec4 edge = p.mean(2, p.height / 2 - 2, 4, 4);
+  EXPECT_NEAR(middle.r, 128.0f, 6.0f) << "half way to the fog's end";
+  EXPECT_NEAR(edge.r, middle.r, 4.0f);
+  EXPECT_NEAR(edge.b, middle.b, 4.0f);
+}
 
 TEST_F(SceneDrawing, TheSkyMaterialFillsTheBackgroundTopRowAtTheZenith) {
   load([&](Scene& s) {
