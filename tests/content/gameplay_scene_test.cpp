@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <vector>
 
 #include "content/game_setup.hpp"
 #include "content/level_route.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/media/animator.hpp"
 #include "engine/media/camera.hpp"
+#include "engine/media/asset_library.hpp"
+#include "engine/media/media.hpp"
 #include "engine/media/mesh_renderer.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "engine/physics/collider.hpp"
@@ -196,6 +200,27 @@ TEST_F(GameplaySceneTest, TheRiverCrossesTheNorthRoadBeyondTheTown) {
   EXPECT_GT(b.min.z, 400.0f);  // north of every street of the town
   EXPECT_LT(b.min.x, 0.0f);
   EXPECT_GT(b.max.x, 0.0f);
+}
+
+// Round shapes take fewer faces from afar; the bigger, the further away.
+TEST_F(GameplaySceneTest, SpheresAndCylindersHavePlainerStandInsFromAfar) {
+  const fw::Mesh* sphere = fw::mediaOf(runtime).assets.mesh("GpSphere");
+  const fw::Mesh* cylinder = fw::mediaOf(runtime).assets.mesh("GpCylinder");
+  ASSERT_NE(sphere, nullptr);
+  ASSERT_NE(cylinder, nullptr);
+  std::vector<fw::MeshRenderer*> renderers;
+  for (const auto& root : runtime.activeScene()->roots()) root->collectComponentsInChildren(renderers, true);
+  int round = 0;
+  for (const fw::MeshRenderer* r : renderers) {
+    if (r->mesh.get() != sphere && r->mesh.get() != cylinder) continue;
+    ++round;
+    ASSERT_NE(r->farMesh.get(), nullptr) << r->gameObject().name();
+    EXPECT_LT(r->farMesh->indices.size(), r->mesh->indices.size());
+    const fw::Vec3 size = r->worldBounds().size();
+    EXPECT_GE(r->farDistance, 20.0f);
+    EXPECT_GE(r->farDistance, 50.0f * std::max({size.x, size.y, size.z})) << r->gameObject().name();
+  }
+  EXPECT_GT(round, 20);
 }
 
 }  // namespace

@@ -70,6 +70,8 @@ GameplayAssets gameplayAssets(fw::AssetLibrary& lib) {
   a.cylinder = &lib.findOrAdd<fw::Mesh>("GpCylinder", [] { return fw::Mesh::cylinder("GpCylinder", 0.5f, 1.0f, 12); });
   a.sphere = &lib.findOrAdd<fw::Mesh>("GpSphere", [] { return fw::Mesh::sphere("GpSphere", 0.5f, 12, 8); });
   a.arrow = &lib.findOrAdd<fw::Mesh>("GuideArrow", arrowMesh);
+  a.farCylinder = &lib.findOrAdd<fw::Mesh>("GpFarCylinder", [] { return fw::Mesh::cylinder("GpFarCylinder", 0.5f, 1.0f, 6); });
+  a.farSphere = &lib.findOrAdd<fw::Mesh>("GpFarSphere", [] { return fw::Mesh::sphere("GpFarSphere", 0.5f, 8, 5); });
 
   const int n = kTextureSize;
   auto& asphalt = texture(lib, "Asphalt", [n] {

@@ -19,6 +19,9 @@ struct GameplayAssets {
   fw::Mesh* cylinder = nullptr;  // radius 0.5 m, 1 m high, centred
   fw::Mesh* sphere = nullptr;    // radius 0.5 m
   fw::Mesh* arrow = nullptr;     // a flat arrow 1 m long pointing along +Z
+  // The cylinder and sphere with fewer faces, drawn in their place from afar.
+  fw::Mesh* farCylinder = nullptr;
+  fw::Mesh* farSphere = nullptr;
 
   fw::Material* asphalt = nullptr;
   fw::Material* marking = nullptr;

@@ -1,6 +1,8 @@
 #include "content/gameplay/gameplay_scene.hpp"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "content/endless/endless_road.hpp"
 #include "content/gameplay/gameplay_build.hpp"
@@ -76,6 +78,29 @@ void buildManagers(GameplayBuild& b) {
   b.selection->levelGenerator = &generator;
 }
 
+namespace {
+
+// Beyond this many times its largest size a sphere or cylinder is a few
+// pixels across, and its plainer stand-in looks the same.
+constexpr float kFarPerSize = 60.0f;
+constexpr float kFarLeast = 20.0f;  // metres
+
+// Every sphere and cylinder of the scene is drawn with fewer faces from afar.
+void giveFarStandIns(GameplayBuild& b) {
+  std::vector<fw::MeshRenderer*> renderers;
+  for (const auto& root : b.scene->roots()) root->collectComponentsInChildren(renderers, true);
+  for (fw::MeshRenderer* r : renderers) {
+    const fw::Mesh* mesh = r->mesh.get();
+    fw::Mesh* far = mesh == b.look.sphere ? b.look.farSphere : mesh == b.look.cylinder ? b.look.farCylinder : nullptr;
+    if (far == nullptr || r->farMesh) continue;
+    const fw::Vec3 size = r->worldBounds().size();
+    r->farMesh.reset(far);
+    r->farDistance = std::max(kFarLeast, kFarPerSize * std::max({size.x, size.y, size.z}));
+  }
+}
+
+}  // namespace
+
 fw::SceneRecipe gameplayScene(fw::AssetLibrary& assets, GameplayContent content) {
   auto shared = std::make_shared<const GameplayContent>(std::move(content));
   return {"GamePlay", [&assets, shared] {
@@ -101,7 +126,10 @@ fw::SceneRecipe gameplayScene(fw::AssetLibrary& assets, GameplayContent content)
                 keep([](GameplayBuild& g, fw::Scene&) { buildLevels(g, 2, 1, 5); }),
                 keep([](GameplayBuild& g, fw::Scene&) { buildLevels(g, 2, 6, 10); }),
                 keep([](GameplayBuild& g, fw::Scene&) { buildWorldReactions(g); }),
-                keep([](GameplayBuild& g, fw::Scene&) { finishWiring(g); }),
+                keep([](GameplayBuild& g, fw::Scene&) {
+                  finishWiring(g);
+                  giveFarStandIns(g);
+                }),
             };
           }};
 }
