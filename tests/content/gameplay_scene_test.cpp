@@ -4,7 +4,6 @@
 #include <set>
 #include <vector>
 
-#include "content/game_setup.hpp"
 #include "content/level_route.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/media/animator.hpp"
@@ -18,25 +17,20 @@
 #include "game/level/level_seletion.hpp"
 #include "game/level/objective.hpp"
 #include "game/level/truck_load.hpp"
-#include "game/menu/main_menu_controller_orvanta_qx_ridemark.hpp"
 #include "game/transport/passenger_drop.hpp"
 #include "game/transport/passenger_pick.hpp"
 #include "game/transport/player_collision_control.hpp"
+#include "gameplay_loading.hpp"
 
 namespace fareway {
 namespace {
 
-using Selection = MainMenuControllerOrvantaQX_Ridemark;
 
 // The gameplay scene as the game builds it, loaded for outdoor level 4 with bus 3.
 class GameplaySceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    installGame(runtime);
-    Selection::mode = 1;
-    Selection::levelNo = 4;
-    Selection::carNumber = 3;
-    ASSERT_TRUE(runtime.loadScene("GamePlay"));
+    ASSERT_TRUE(test::loadGameplay(runtime, 1, 4, 3));
     for (int i = 0; i < 30; ++i) runtime.frame(1.0 / 60.0);  // past the level set-up's 0.3 s
     handler = PlayerCollisionControl::Instance.get();
     selection = LevelSeletion::Instance.get();

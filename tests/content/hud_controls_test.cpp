@@ -1,20 +1,18 @@
 #include <gtest/gtest.h>
 
-#include "content/game_setup.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/ui/drag_dial.hpp"
 #include "engine/ui/hold_button.hpp"
 #include "engine/ui/rect_layout.hpp"
 #include "engine/ui/ui_module.hpp"
 #include "game/level/game_play.hpp"
-#include "game/menu/main_menu_controller_orvanta_qx_ridemark.hpp"
 #include "vehicle/car_controller.hpp"
 #include "vehicle/mobile_buttons.hpp"
+#include "gameplay_loading.hpp"
 
 namespace fareway {
 namespace {
 
-using Selection = MainMenuControllerOrvantaQX_Ridemark;
 
 constexpr double kFrame = 1.0 / 60.0;
 
@@ -23,11 +21,7 @@ constexpr double kFrame = 1.0 / 60.0;
 class HudControls : public ::testing::Test {
  protected:
   void SetUp() override {
-    installGame(runtime);
-    Selection::mode = 1;
-    Selection::levelNo = 1;
-    Selection::carNumber = 1;
-    ASSERT_TRUE(runtime.loadScene("GamePlay"));
+    ASSERT_TRUE(test::loadGameplay(runtime, 1, 1, 1));
     ui = runtime.module<fw::UiModule>();
     ASSERT_NE(ui, nullptr);
     // The briefing releases the bus and shows the engine button.

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "content/game_setup.hpp"
 #include "content/gameplay/town_grid.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/runtime.hpp"
@@ -13,12 +12,11 @@
 #include "engine/media/mesh_renderer.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "engine/physics/mesh_collider.hpp"
-#include "game/menu/main_menu_controller_orvanta_qx_ridemark.hpp"
+#include "gameplay_loading.hpp"
 
 namespace fareway {
 namespace {
 
-using Selection = MainMenuControllerOrvantaQX_Ridemark;
 using Triangle = std::array<std::array<long, 3>, 3>;  // corners in millimetres, sorted
 
 Triangle triangle(const fw::Vec3& a, const fw::Vec3& b, const fw::Vec3& c) {
@@ -36,11 +34,7 @@ Triangle triangle(const fw::Vec3& a, const fw::Vec3& b, const fw::Vec3& c) {
 class TownPiecesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    installGame(runtime);
-    Selection::mode = 1;
-    Selection::levelNo = 1;
-    Selection::carNumber = 1;
-    ASSERT_TRUE(runtime.loadScene("GamePlay"));
+    ASSERT_TRUE(test::loadGameplay(runtime, 1, 1, 1));
     runtime.frame(1.0 / 60.0);
     environment = runtime.activeScene()->find("Environment");
     ASSERT_NE(environment, nullptr);
