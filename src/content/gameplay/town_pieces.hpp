@@ -8,6 +8,10 @@
 #include "engine/media/asset.hpp"
 #include "engine/media/mesh.hpp"
 
+namespace fw {
+class AssetLibrary;
+}
+
 namespace fareway {
 
 // The render meshes of the town's pieces (one for each block and each
@@ -31,6 +35,9 @@ class TownPieces final : public fw::Asset {
   };
 
   TownPieces() : Asset("TownPieces") {}
+  // The pieces of the whole town; their tree shapes go into lib. inner:
+  // metres from a block's middle to its kerb.
+  static std::unique_ptr<TownPieces> make(fw::AssetLibrary& lib, float inner);
   std::string_view kind() const override;
 
   std::vector<Piece> pieces;
