@@ -46,7 +46,8 @@ TEST(ChunkFile, AGoodFileReadsAsWritten) {
 struct BadFile {
   const char* name;
   std::string text;
-  const char* message;  // the whole reason after the file name
+  const char* place;    // "LINE:COLUMN" of the value at fault
+  const char* message;  // the whole reason after the place
 };
 
 class ChunkFileErrors : public ::testing::TestWithParam<BadFile> {};
@@ -57,7 +58,7 @@ TEST_P(ChunkFileErrors, NameTheFileThePlaceAndTheReason) {
     parseChunkCatalogue(c.text, "data/endless/chunks.json");
     FAIL() << "accepted";
   } catch (const ChunkFileError& e) {
-    EXPECT_EQ(std::string(e.what()), std::string("data/endless/chunks.json: ") + c.message);
+    EXPECT_EQ(std::string(e.what()), std::string("data/endless/chunks.json:") + c.place + ": " + c.message);
   }
 }
 
@@ -69,17 +70,20 @@ INSTANTIATE_TEST_SUITE_P(
             file(
                 kNorth +
                 R"(, {"name": "ToEast", "size": [40, 40], "entry": "South", "exit": "East", "variants": ["plain"]})"),
+            "1:276",
             "kinds[1].exit: \"ToEast\" leaves by the East side, but no kind comes in by the West side"},
         BadFile{
             "NoJoinForTheFirstChunk",
             file(
                 R"({"name": "East", "size": [80, 40], "entry": "West", "exit": "East", "variants": ["plain"]})"),
+            "1:78",
             "firstChunk.exit: \"Start\" leaves by the North side, but no kind comes in by the South side"},
         BadFile{
             "HeadsSouth",
             file(
                 kNorth +
                 R"(, {"name": "Back", "size": [40, 40], "entry": "West", "exit": "South", "variants": ["plain"]})"),
+            "1:213",
             "kinds[1]: \"Back\": the road never heads south (so that it cannot cross itself): no chunk may "
             "leave "
             "by the South side or come in by the North side"},
@@ -87,16 +91,17 @@ INSTANTIATE_TEST_SUITE_P(
             "WideBend",
             file(
                 R"({"name": "Bend", "size": [80, 40], "entry": "South", "exit": "West", "variants": ["plain"]})"),
-            "kinds[0]: \"Bend\": a bend must be 40 by 40 metres"},
+            "1:118", "kinds[0]: \"Bend\": a bend must be 40 by 40 metres"},
         BadFile{
             "UnknownSide",
             file(
                 R"({"name": "N", "size": [40, 80], "entry": "south", "exit": "North", "variants": ["plain"]})"),
-            "kinds[0].entry: \"south\" is not a side (North, East, South or West)"},
+            "1:159", "kinds[0].entry: \"south\" is not a side (North, East, South or West)"},
         BadFile{
             "UnknownLayout",
             file(
                 R"({"name": "N", "size": [40, 80], "entry": "South", "exit": "North", "variants": ["plain", "castle"]})"),
+            "1:207",
             "kinds[0].variants[1]: \"castle\" is not a chunk layout (known: start plain hearts roadworks "
             "traffic "
             "windmills advert tollgate conveyor barrels sign bridge flyover)"},
@@ -105,6 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
             file(
                 kNorth +
                 R"(, {"name": "N2", "size": [40, 80], "entry": "South", "exit": "North", "variants": ["bridge"]})"),
+            "1:294",
             "kinds[1].variants[0]: the \"bridge\" layout needs a straight chunk heading North at least 120 "
             "metres long"},
         BadFile{
@@ -113,38 +119,38 @@ INSTANTIATE_TEST_SUITE_P(
                 kNorth +
                 R"(, {"name": "B", "size": [40, 40], "entry": "South", "exit": "West", "variants": ["tollgate"]}, )"
                 R"({"name": "W", "size": [40, 40], "entry": "East", "exit": "North", "variants": ["plain"]})"),
-            "kinds[1].variants[0]: the \"tollgate\" layout needs a straight chunk"},
+            "1:292", "kinds[1].variants[0]: the \"tollgate\" layout needs a straight chunk"},
         BadFile{"NoLayouts",
                 file(R"({"name": "N", "size": [40, 80], "entry": "South", "exit": "North", "variants": []})"),
-                "kinds[0].variants: must name at least one layout"},
+                "1:197", "kinds[0].variants: must name at least one layout"},
         BadFile{"MissingSize",
-                file(R"({"name": "N", "entry": "South", "exit": "North", "variants": ["plain"]})"),
+                file(R"({"name": "N", "entry": "South", "exit": "North", "variants": ["plain"]})"), "1:118",
                 "kinds[0]: the entry \"size\" is missing"},
         BadFile{
             "SizeOfThree",
             file(
                 R"({"name": "N", "size": [40, 80, 1], "entry": "South", "exit": "North", "variants": ["plain"]})"),
-            "kinds[0].size: must hold two numbers, [x, y] in metres"},
+            "1:140", "kinds[0].size: must hold two numbers, [x, y] in metres"},
         BadFile{
             "WeightZero",
             file(
                 R"({"name": "N", "size": [40, 80], "entry": "South", "exit": "North", "weight": 0, "variants": ["plain"]})"),
-            "kinds[0].weight: must be 1 to 20"},
-        BadFile{"SameNameTwice", file(kNorth + ", " + kNorth),
+            "1:195", "kinds[0].weight: must be 1 to 20"},
+        BadFile{"SameNameTwice", file(kNorth + ", " + kNorth), "1:222",
                 "kinds[1].name: \"North\" is the name of an earlier kind"},
         BadFile{
             "StartInThePool",
             file(
                 R"({"name": "N", "size": [40, 80], "entry": "South", "exit": "North", "variants": ["start"]})"),
-            "kinds[0].variants: the \"start\" layout is the first chunk's alone"},
+            "1:197", "kinds[0].variants: the \"start\" layout is the first chunk's alone"},
         BadFile{
             "FirstChunkNotAStart",
             file(
                 kNorth,
                 R"("firstChunk": {"name": "S", "size": [40, 80], "entry": "South", "exit": "North", "variant": "plain"})"),
-            "firstChunk.variant: the first chunk is laid with the \"start\" layout"},
-        BadFile{"NoKinds", file(""), "kinds: must hold at least one kind of chunk"},
-        BadFile{"TypoInAKey", "{" + kFirst + R"(, "kind": [])" + "}",
+            "1:94", "firstChunk.variant: the first chunk is laid with the \"start\" layout"},
+        BadFile{"NoKinds", file(""), "1:117", "kinds: must hold at least one kind of chunk"},
+        BadFile{"TypoInAKey", "{" + kFirst + R"(, "kind": [])" + "}", "1:116",
                 "unknown entry \"kind\" (expected firstChunk, kinds, chunksAhead)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -153,9 +159,7 @@ TEST(ChunkFile, TextThatIsNotJsonIsReportedWithTheParsersPlace) {
     parseChunkCatalogue("{\"kinds\": [", "chunks.json");
     FAIL() << "accepted";
   } catch (const ChunkFileError& e) {
-    const std::string m = e.what();
-    EXPECT_EQ(m.rfind("chunks.json: is not valid JSON: ", 0), 0u) << m;
-    EXPECT_NE(m.find("line 1, column 12"), std::string::npos) << m;
+    EXPECT_EQ(std::string(e.what()), "chunks.json:1:12: expected a value, found the end of the file");
   }
 }
 

@@ -86,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "{\"storePage\": \"https://a.example\", \"developerpage\": \"https://b.example\", "
                 "\"privacyPolicy\": \"https://c.example\"}",
                 "1:53", "unknown setting \"developerpage\""},
-        BadFile{"BrokenJson", "{\"storePage\": \"https://a.example\",,}", "1:35", "expected a quoted key"}),
+        BadFile{"BrokenJson", "{\"storePage\": \"https://a.example\",,}", "1:35", "expected a key in quotes"},
+        BadFile{"NotAnObject", "\n  [\"https://a.example\"]", "2:3", "must hold one object"}),
     [](const ::testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
 
 TEST_F(LinksFile, AMissingFileNamesIt) {

@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <sstream>
 
-#include "content/ads/json_value.hpp"
+#include "content/json_value.hpp"
 #include "sdk/ads/ad_position.hpp"
 
 namespace fareway {

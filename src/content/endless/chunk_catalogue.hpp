@@ -12,7 +12,7 @@
 namespace fareway {
 
 // A chunk data file that cannot be used: the message names the file, the
-// entry ("kinds[3].exit") and what is wrong with it.
+// line and column, the entry ("kinds[3].exit") and what is wrong with it.
 class ChunkFileError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

@@ -3,17 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "content/gameplay/route_geometry.hpp"
 #include "content/gameplay/town_grid.hpp"
+#include "content/json_value.hpp"
 
 namespace fareway {
 
 namespace {
 
-using Json = nlohmann::json;
 namespace rules = level_rules;
 
 std::string number(float v) {
@@ -28,103 +27,58 @@ std::string point(const fw::Vec2& p) {
   return s.str();
 }
 
-// Reports against one file; every message starts "FILE: ENTRY: ".
-class Checker {
- public:
-  explicit Checker(std::string file) : file_(std::move(file)) {}
-
-  [[noreturn]] void fail(const std::string& entry, const std::string& what) const {
-    throw LevelFileError(file_ + ": " + (entry.empty() ? "" : entry + ": ") + what);
+std::vector<fw::Vec2> pointsOf(const JsonValue& v, const std::string& entry) {
+  std::vector<fw::Vec2> out;
+  const auto& points = v.asList(entry);
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const std::string at = entry + "[" + std::to_string(i) + "]";
+    const JsonValue& p = points[i];
+    if (p.type != JsonValue::Type::Array || p.items.size() != 2)
+      p.fail(at, "a point is written [x, z] in metres");
+    out.emplace_back(p.items[0].asNumber(at + "[0]"), p.items[1].asNumber(at + "[1]"));
   }
+  return out;
+}
 
-  const Json& member(const Json& object, const std::string& entry, const char* key) const {
-    auto it = object.find(key);
-    if (it == object.end()) fail(entry, std::string("the entry \"") + key + "\" is missing");
-    return *it;
+std::vector<float> distancesOf(const JsonValue& object, const std::string& entry, const char* key) {
+  std::vector<float> out;
+  const JsonValue* list = object.find(key);
+  if (list == nullptr) return out;
+  const std::string at = entry + "." + key;
+  const auto& items = list->asList(at);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    out.push_back(items[i].asNumber(at + "[" + std::to_string(i) + "]"));
   }
+  return out;
+}
 
-  void onlyKeys(const Json& object, const std::string& entry, std::initializer_list<const char*> keys) const {
-    for (auto it = object.begin(); it != object.end(); ++it) {
-      if (std::none_of(keys.begin(), keys.end(), [&](const char* k) { return it.key() == k; })) {
-        std::string known;
-        for (const char* k : keys) known += (known.empty() ? "" : ", ") + std::string(k);
-        fail(entry, "unknown entry \"" + it.key() + "\" (expected " + known + ")");
-      }
-    }
-  }
-
-  float numberOf(const Json& v, const std::string& entry) const {
-    if (!v.is_number()) fail(entry, "must be a number, not " + std::string(v.type_name()));
-    const double d = v.get<double>();
-    if (!std::isfinite(d)) fail(entry, "must be a finite number");
-    return static_cast<float>(d);
-  }
-
-  int integerOf(const Json& v, const std::string& entry) const {
-    if (!v.is_number_integer()) fail(entry, "must be a whole number, not " + std::string(v.type_name()));
-    return v.get<int>();
-  }
-
-  std::string textOf(const Json& v, const std::string& entry) const {
-    if (!v.is_string()) fail(entry, "must be a text in quotes, not " + std::string(v.type_name()));
-    std::string s = v.get<std::string>();
-    if (s.empty()) fail(entry, "must not be empty");
-    return s;
-  }
-
-  const Json& arrayOf(const Json& v, const std::string& entry) const {
-    if (!v.is_array()) fail(entry, "must be a list in [ ], not " + std::string(v.type_name()));
-    return v;
-  }
-
-  std::vector<fw::Vec2> pointsOf(const Json& v, const std::string& entry) const {
-    std::vector<fw::Vec2> out;
-    for (std::size_t i = 0; i < arrayOf(v, entry).size(); ++i) {
-      const std::string at = entry + "[" + std::to_string(i) + "]";
-      const Json& p = v[i];
-      if (!p.is_array() || p.size() != 2) fail(at, "a point is written [x, z] in metres");
-      out.emplace_back(numberOf(p[0], at + "[0]"), numberOf(p[1], at + "[1]"));
-    }
-    return out;
-  }
-
-  std::vector<float> distancesOf(const Json& object, const std::string& entry, const char* key) const {
-    std::vector<float> out;
-    auto it = object.find(key);
-    if (it == object.end()) return out;
-    const std::string at = entry + "." + key;
-    for (std::size_t i = 0; i < arrayOf(*it, at).size(); ++i) {
-      out.push_back(numberOf((*it)[i], at + "[" + std::to_string(i) + "]"));
-    }
-    return out;
-  }
-
- private:
-  std::string file_;
-};
-
-// A leg drives along streets, turns only at crossings and never turns back.
-void checkLeg(const Checker& c, const std::vector<fw::Vec2>& leg, const std::string& entry) {
-  if (leg.size() < 2) c.fail(entry, "a route needs at least two points");
+// A leg drives along streets, turns only at crossings and never turns back;
+// list is the leg as written.
+void checkLeg(const std::vector<fw::Vec2>& leg, const JsonValue& list, const std::string& entry) {
+  if (leg.size() < 2) list.fail(entry, "a route needs at least two points");
   for (std::size_t i = 0; i < leg.size(); ++i) {
     const std::string at = entry + "[" + std::to_string(i) + "]";
+    const JsonValue& written = list.items[i];
     if (!town::onStreet(leg[i])) {
-      c.fail(at, point(leg[i]) + " is not on a street (streets run every " + number(town::kSpacing) +
-                     " m from -" + number(town::kGridHalf) + " to " + number(town::kGridHalf) + ")");
+      written.fail(at, point(leg[i]) + " is not on a street (streets run every " + number(town::kSpacing) +
+                           " m from -" + number(town::kGridHalf) + " to " + number(town::kGridHalf) + ")");
     }
     if (i == 0) continue;
     const fw::Vec2 a = leg[i - 1];
     const fw::Vec2 b = leg[i];
-    if (glm::distance(a, b) < 1.0f) c.fail(at, "repeats the point before it");
+    if (glm::distance(a, b) < 1.0f) written.fail(at, "repeats the point before it");
     const bool alongX = std::fabs(a.y - b.y) <= town::kTolerance && town::onGridLine(a.y);
     const bool alongZ = std::fabs(a.x - b.x) <= town::kTolerance && town::onGridLine(a.x);
-    if (!alongX && !alongZ) c.fail(at, "the way from " + point(a) + " to " + point(b) + " does not follow one street");
+    if (!alongX && !alongZ) {
+      written.fail(at, "the way from " + point(a) + " to " + point(b) + " does not follow one street");
+    }
     if (i >= 2) {
       const fw::Vec2 d0 = glm::normalize(a - leg[i - 2]);
       const fw::Vec2 d1 = glm::normalize(b - a);
-      if (glm::dot(d0, d1) < -0.5f) c.fail(at, "the route turns back on itself at " + point(a));
+      if (glm::dot(d0, d1) < -0.5f) written.fail(at, "the route turns back on itself at " + point(a));
       if (glm::dot(d0, d1) < 0.5f && !town::isIntersection(a)) {
-        c.fail(entry + "[" + std::to_string(i - 1) + "]", point(a) + " is a turn away from a crossing");
+        list.items[i - 1].fail(entry + "[" + std::to_string(i - 1) + "]",
+                               point(a) + " is a turn away from a crossing");
       }
     }
   }
@@ -146,81 +100,98 @@ float clearanceOnRoute(const LevelLayout& level, float s) {
   return s <= first ? route::clearance(level.toPickup, s) : route::clearance(level.toDrop, s - first);
 }
 
-void checkDistances(const Checker& c, const LevelLayout& level, const std::vector<float>& at, const std::string& entry,
-                    float total) {
+// A distance along the route, written at `written`, lies on it and clear of the start and the stops.
+void checkDistance(const LevelLayout& level, float s, const JsonValue& written, const std::string& entry,
+                   float total) {
   const float pickup = route::length(level.toPickup);
-  for (std::size_t i = 0; i < at.size(); ++i) {
-    const std::string e = entry + "[" + std::to_string(i) + "]";
-    if (at[i] <= 0.0f || at[i] >= total) {
-      c.fail(e, number(at[i]) + " m is not on the route (0 to " + number(total) + " m)");
-    }
-    const float toStop = std::min(std::fabs(at[i] - pickup), std::fabs(at[i] - total));
-    if (toStop < rules::kStopKeepOut || at[i] < rules::kStopKeepOut) {
-      c.fail(e, number(at[i]) + " m lies within " + number(rules::kStopKeepOut) + " m of the start or a stop");
-    }
+  if (s <= 0.0f || s >= total) {
+    written.fail(entry, number(s) + " m is not on the route (0 to " + number(total) + " m)");
+  }
+  const float toStop = std::min(std::fabs(s - pickup), std::fabs(s - total));
+  if (toStop < rules::kStopKeepOut || s < rules::kStopKeepOut) {
+    written.fail(entry,
+                 number(s) + " m lies within " + number(rules::kStopKeepOut) + " m of the start or a stop");
   }
 }
 
-LevelLayout readLevel(const Checker& c, const Json& v, const std::string& entry, int mode, int expected) {
-  if (!v.is_object()) c.fail(entry, "a level is written as { }");
-  c.onlyKeys(v, entry,
-             {"level", "pickupName", "dropName", "toPickup", "toDrop", "cruiseKmh", "hearts", "checkpoints",
-              "hurdles", "rain", "snow", "traffic"});
+// Checks each distance in `at`, read from the list `key` of the level object.
+void checkDistances(const LevelLayout& level, const std::vector<float>& at, const JsonValue& object,
+                    const std::string& entry, const char* key, float total) {
+  for (std::size_t i = 0; i < at.size(); ++i) {
+    checkDistance(level, at[i], object.find(key)->items[i], entry + "." + key + "[" + std::to_string(i) + "]",
+                  total);
+  }
+}
+
+LevelLayout readLevel(const JsonValue& v, const std::string& entry, int mode, int expected) {
+  if (v.type != JsonValue::Type::Object) v.fail(entry, "a level is written as { }");
+  v.onlyKeys({"level", "pickupName", "dropName", "toPickup", "toDrop", "cruiseKmh", "hearts", "checkpoints",
+              "hurdles", "rain", "snow", "traffic"},
+             entry);
   LevelLayout level;
   level.mode = mode;
-  level.number = c.integerOf(c.member(v, entry, "level"), entry + ".level");
+  const JsonValue& written = v.member("level", entry);
+  level.number = written.asWholeNumber(entry + ".level");
   if (level.number != expected) {
-    c.fail(entry + ".level", "is " + std::to_string(level.number) + ", expected " + std::to_string(expected) +
-                                 " (levels are listed in order from 1)");
+    written.fail(entry + ".level", "is " + std::to_string(level.number) + ", expected " +
+                                       std::to_string(expected) + " (levels are listed in order from 1)");
   }
-  level.pickupName = c.textOf(c.member(v, entry, "pickupName"), entry + ".pickupName");
-  level.dropName = c.textOf(c.member(v, entry, "dropName"), entry + ".dropName");
-  level.toPickup = c.pointsOf(c.member(v, entry, "toPickup"), entry + ".toPickup");
-  level.toDrop = c.pointsOf(c.member(v, entry, "toDrop"), entry + ".toDrop");
-  checkLeg(c, level.toPickup, entry + ".toPickup");
-  checkLeg(c, level.toDrop, entry + ".toDrop");
+  level.pickupName = v.member("pickupName", entry).asText(entry + ".pickupName");
+  level.dropName = v.member("dropName", entry).asText(entry + ".dropName");
+  const JsonValue& toPickup = v.member("toPickup", entry);
+  const JsonValue& toDrop = v.member("toDrop", entry);
+  level.toPickup = pointsOf(toPickup, entry + ".toPickup");
+  level.toDrop = pointsOf(toDrop, entry + ".toDrop");
+  checkLeg(level.toPickup, toPickup, entry + ".toPickup");
+  checkLeg(level.toDrop, toDrop, entry + ".toDrop");
   if (glm::distance(level.toPickup.back(), level.toDrop.front()) > town::kTolerance) {
-    c.fail(entry + ".toDrop[0]", "must be the pick-up stop " + point(level.toPickup.back()));
+    toDrop.items[0].fail(entry + ".toDrop[0]", "must be the pick-up stop " + point(level.toPickup.back()));
   }
   const fw::Vec2 inLast = glm::normalize(level.toPickup.back() - level.toPickup[level.toPickup.size() - 2]);
   const fw::Vec2 outFirst = glm::normalize(level.toDrop[1] - level.toDrop[0]);
   if (glm::dot(inLast, outFirst) < 0.99f) {
-    c.fail(entry + ".toDrop[1]", "the bus leaves the pick-up stop straight ahead, along the street it came in on");
+    toDrop.items[1].fail(entry + ".toDrop[1]",
+                         "the bus leaves the pick-up stop straight ahead, along the street it came in on");
   }
   if (firstStraight(level.toPickup) < rules::kStartRun) {
-    c.fail(entry + ".toPickup", "needs " + number(rules::kStartRun) + " m of straight street after the start");
+    toPickup.fail(entry + ".toPickup",
+                  "needs " + number(rules::kStartRun) + " m of straight street after the start");
   }
   if (lastStraight(level.toPickup) < rules::kStopRunIn) {
-    c.fail(entry + ".toPickup", "needs " + number(rules::kStopRunIn) + " m of straight street before the pick-up stop");
+    toPickup.fail(entry + ".toPickup",
+                  "needs " + number(rules::kStopRunIn) + " m of straight street before the pick-up stop");
   }
   if (firstStraight(level.toDrop) < rules::kStopRunOut) {
-    c.fail(entry + ".toDrop", "needs " + number(rules::kStopRunOut) + " m of straight street after the pick-up stop");
+    toDrop.fail(entry + ".toDrop",
+                "needs " + number(rules::kStopRunOut) + " m of straight street after the pick-up stop");
   }
   if (lastStraight(level.toDrop) < rules::kStopRunIn) {
-    c.fail(entry + ".toDrop", "needs " + number(rules::kStopRunIn) + " m of straight street before the drop stop");
+    toDrop.fail(entry + ".toDrop",
+                "needs " + number(rules::kStopRunIn) + " m of straight street before the drop stop");
   }
   const float total = route::length(level.toPickup) + route::length(level.toDrop);
   if (total < rules::kMinRoute || total > rules::kMaxRoute) {
-    c.fail(entry, "the route is " + number(total) + " m long; a level drives " + number(rules::kMinRoute) + " to " +
-                      number(rules::kMaxRoute) + " m");
+    v.fail(entry, "the route is " + number(total) + " m long; a level drives " + number(rules::kMinRoute) +
+                      " to " + number(rules::kMaxRoute) + " m");
   }
 
-  if (auto it = v.find("cruiseKmh"); it != v.end()) {
-    level.cruiseKmh = c.numberOf(*it, entry + ".cruiseKmh");
+  if (const JsonValue* cruise = v.find("cruiseKmh")) {
+    level.cruiseKmh = cruise->asNumber(entry + ".cruiseKmh");
     if (level.cruiseKmh < rules::kMinCruise || level.cruiseKmh > rules::kMaxCruise) {
-      c.fail(entry + ".cruiseKmh", "must lie from " + number(rules::kMinCruise) + " to " + number(rules::kMaxCruise));
+      cruise->fail(entry + ".cruiseKmh",
+                   "must lie from " + number(rules::kMinCruise) + " to " + number(rules::kMaxCruise));
     }
   }
-  level.hearts = c.distancesOf(v, entry, "hearts");
-  level.checkpoints = c.distancesOf(v, entry, "checkpoints");
-  level.hurdles = c.distancesOf(v, entry, "hurdles");
-  level.rainZones = c.distancesOf(v, entry, "rain");
-  level.snowZones = c.distancesOf(v, entry, "snow");
-  checkDistances(c, level, level.hearts, entry + ".hearts", total);
-  checkDistances(c, level, level.checkpoints, entry + ".checkpoints", total);
-  checkDistances(c, level, level.hurdles, entry + ".hurdles", total);
-  checkDistances(c, level, level.rainZones, entry + ".rain", total);
-  checkDistances(c, level, level.snowZones, entry + ".snow", total);
+  level.hearts = distancesOf(v, entry, "hearts");
+  level.checkpoints = distancesOf(v, entry, "checkpoints");
+  level.hurdles = distancesOf(v, entry, "hurdles");
+  level.rainZones = distancesOf(v, entry, "rain");
+  level.snowZones = distancesOf(v, entry, "snow");
+  checkDistances(level, level.hearts, v, entry, "hearts", total);
+  checkDistances(level, level.checkpoints, v, entry, "checkpoints", total);
+  checkDistances(level, level.hurdles, v, entry, "hurdles", total);
+  checkDistances(level, level.rainZones, v, entry, "rain", total);
+  checkDistances(level, level.snowZones, v, entry, "snow", total);
 
   std::vector<float> sorted = level.hurdles;
   std::sort(sorted.begin(), sorted.end());
@@ -237,36 +208,46 @@ LevelLayout readLevel(const Checker& c, const Json& v, const std::string& entry,
       if (corner >= u) after = std::min(after, corner - u);
     }
     if (before < rules::kHurdleBefore || after < rules::kHurdleAfter) {
-      c.fail(e, "a hurdle needs " + number(rules::kHurdleBefore) + " m of straight street before it and " +
-                    number(rules::kHurdleAfter) + " m after it, to drive round it");
+      v.find("hurdles")->items[i].fail(e, "a hurdle needs " + number(rules::kHurdleBefore) +
+                                              " m of straight street before it and " +
+                                              number(rules::kHurdleAfter) + " m after it, to drive round it");
     }
   }
   for (std::size_t i = 1; i < sorted.size(); ++i) {
     if (sorted[i] - sorted[i - 1] < rules::kHurdleGap) {
-      c.fail(entry + ".hurdles", "hurdles at " + number(sorted[i - 1]) + " and " + number(sorted[i]) +
-                                     " m are closer than " + number(rules::kHurdleGap) + " m");
+      v.find("hurdles")->fail(entry + ".hurdles", "hurdles at " + number(sorted[i - 1]) + " and " +
+                                                      number(sorted[i]) + " m are closer than " +
+                                                      number(rules::kHurdleGap) + " m");
     }
   }
 
-  if (auto it = v.find("traffic"); it != v.end()) {
-    for (std::size_t i = 0; i < c.arrayOf(*it, entry + ".traffic").size(); ++i) {
+  if (const JsonValue* traffic = v.find("traffic")) {
+    const auto& cars = traffic->asList(entry + ".traffic");
+    for (std::size_t i = 0; i < cars.size(); ++i) {
       const std::string e = entry + ".traffic[" + std::to_string(i) + "]";
-      const Json& t = (*it)[i];
-      if (!t.is_object()) c.fail(e, "a parked car is written {\"at\": METRES, \"side\": \"right\" or \"left\"}");
-      c.onlyKeys(t, e, {"at", "side"});
+      const JsonValue& t = cars[i];
+      if (t.type != JsonValue::Type::Object) {
+        t.fail(e, "a parked car is written {\"at\": METRES, \"side\": \"right\" or \"left\"}");
+      }
+      t.onlyKeys({"at", "side"}, e);
       TrafficSpot spot;
-      spot.at = c.numberOf(c.member(t, e, "at"), e + ".at");
-      const std::string side = c.textOf(c.member(t, e, "side"), e + ".side");
-      if (side != "right" && side != "left") c.fail(e + ".side", "is \"" + side + "\", expected \"right\" or \"left\"");
+      const JsonValue& at = t.member("at", e);
+      spot.at = at.asNumber(e + ".at");
+      const JsonValue& sideValue = t.member("side", e);
+      const std::string side = sideValue.asText(e + ".side");
+      if (side != "right" && side != "left") {
+        sideValue.fail(e + ".side", "is \"" + side + "\", expected \"right\" or \"left\"");
+      }
       spot.busSide = side == "right";
-      checkDistances(c, level, {spot.at}, e + ".at", total);
+      checkDistance(level, spot.at, at, e + ".at", total);
       if (clearanceOnRoute(level, spot.at) < rules::kTrafficClearance) {
-        c.fail(e + ".at", number(spot.at) + " m is within " + number(rules::kTrafficClearance) + " m of a corner");
+        at.fail(e + ".at",
+                number(spot.at) + " m is within " + number(rules::kTrafficClearance) + " m of a corner");
       }
       for (float h : level.hurdles) {
         if (std::fabs(h - spot.at) < rules::kTrafficToHurdle) {
-          c.fail(e + ".at", "a parked car " + number(std::fabs(h - spot.at)) + " m from the hurdle at " + number(h) +
-                                " m blocks the way round it");
+          at.fail(e + ".at", "a parked car " + number(std::fabs(h - spot.at)) + " m from the hurdle at " +
+                                 number(h) + " m blocks the way round it");
         }
       }
       level.traffic.push_back(spot);
@@ -275,24 +256,57 @@ LevelLayout readLevel(const Checker& c, const Json& v, const std::string& entry,
   return level;
 }
 
-Json parseJson(std::string_view text, const std::string& fileName) {
+LevelSet readLevelSet(const JsonValue& root, int mode) {
+  if (root.type != JsonValue::Type::Object) {
+    root.fail("", "the file must hold one object { \"mode\": ..., \"levels\": [...] }");
+  }
+  root.onlyKeys({"mode", "levels"}, "");
+  LevelSet set;
+  const JsonValue& written = root.member("mode", "");
+  set.mode = written.asWholeNumber("mode");
+  if (set.mode != mode) {
+    written.fail("mode", "is " + std::to_string(set.mode) + ", but this file holds the levels of mode " +
+                             std::to_string(mode));
+  }
+  const JsonValue& list = root.member("levels", "");
+  const auto& levels = list.asList("levels");
+  if (levels.size() != static_cast<std::size_t>(rules::kLevelsPerMode)) {
+    list.fail("levels", "holds " + std::to_string(levels.size()) + " levels, expected " +
+                            std::to_string(rules::kLevelsPerMode));
+  }
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    set.levels.push_back(
+        readLevel(levels[i], "levels[" + std::to_string(i) + "]", mode, static_cast<int>(i) + 1));
+  }
+  return set;
+}
+
+std::vector<std::string> readBriefings(const JsonValue& root) {
+  if (root.type != JsonValue::Type::Object) {
+    root.fail("", "the file must hold one object { \"instructions\": [...] }");
+  }
+  root.onlyKeys({"instructions"}, "");
+  const JsonValue& written = root.member("instructions", "");
+  const auto& list = written.asList("instructions");
+  if (list.size() != static_cast<std::size_t>(rules::kLevelsPerMode)) {
+    written.fail("instructions", "holds " + std::to_string(list.size()) + " texts, expected one per level, " +
+                                     std::to_string(rules::kLevelsPerMode));
+  }
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    out.push_back(list[i].asText("instructions[" + std::to_string(i) + "]"));
+  }
+  return out;
+}
+
+// Reads text as JSON with read; a fault in the text or in a value becomes a
+// LevelFileError at its place in the file.
+template <class Read>
+auto readJson(std::string_view text, const std::string& fileName, Read read) {
   try {
-    return Json::parse(text.begin(), text.end());
-  } catch (const Json::parse_error& e) {
-    // Turn the byte offset into a line and column.
-    int line = 1;
-    int column = 1;
-    for (std::size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
-      if (text[i] == '\n') {
-        ++line;
-        column = 1;
-      } else {
-        ++column;
-      }
-    }
-    std::string what = e.what();
-    if (auto p = what.find("syntax error"); p != std::string::npos) what = what.substr(p);
-    throw LevelFileError(fileName + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + what);
+    return read(parseJson(text));
+  } catch (const JsonError& e) {
+    throw LevelFileError(e.inFile(fileName));
   }
 }
 
@@ -307,25 +321,7 @@ std::string readFile(const std::filesystem::path& file) {
 }  // namespace
 
 LevelSet parseLevelFile(std::string_view text, const std::string& fileName, int mode) {
-  const Json root = parseJson(text, fileName);
-  const Checker c(fileName);
-  if (!root.is_object()) c.fail("", "the file must hold one object { \"mode\": ..., \"levels\": [...] }");
-  c.onlyKeys(root, "", {"mode", "levels"});
-  LevelSet set;
-  set.mode = c.integerOf(c.member(root, "", "mode"), "mode");
-  if (set.mode != mode) {
-    c.fail("mode", "is " + std::to_string(set.mode) + ", but this file holds the levels of mode " +
-                       std::to_string(mode));
-  }
-  const Json& levels = c.arrayOf(c.member(root, "", "levels"), "levels");
-  if (levels.size() != static_cast<std::size_t>(rules::kLevelsPerMode)) {
-    c.fail("levels", "holds " + std::to_string(levels.size()) + " levels, expected " +
-                         std::to_string(rules::kLevelsPerMode));
-  }
-  for (std::size_t i = 0; i < levels.size(); ++i) {
-    set.levels.push_back(readLevel(c, levels[i], "levels[" + std::to_string(i) + "]", mode, static_cast<int>(i) + 1));
-  }
-  return set;
+  return readJson(text, fileName, [mode](const JsonValue& root) { return readLevelSet(root, mode); });
 }
 
 LevelSet loadLevelFile(const std::filesystem::path& file, int mode) {
@@ -333,20 +329,7 @@ LevelSet loadLevelFile(const std::filesystem::path& file, int mode) {
 }
 
 std::vector<std::string> parseBriefingFile(std::string_view text, const std::string& fileName) {
-  const Json root = parseJson(text, fileName);
-  const Checker c(fileName);
-  if (!root.is_object()) c.fail("", "the file must hold one object { \"instructions\": [...] }");
-  c.onlyKeys(root, "", {"instructions"});
-  const Json& list = c.arrayOf(c.member(root, "", "instructions"), "instructions");
-  if (list.size() != static_cast<std::size_t>(rules::kLevelsPerMode)) {
-    c.fail("instructions", "holds " + std::to_string(list.size()) + " texts, expected one per level, " +
-                               std::to_string(rules::kLevelsPerMode));
-  }
-  std::vector<std::string> out;
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    out.push_back(c.textOf(list[i], "instructions[" + std::to_string(i) + "]"));
-  }
-  return out;
+  return readJson(text, fileName, readBriefings);
 }
 
 std::vector<std::string> loadBriefingFile(const std::filesystem::path& file) {

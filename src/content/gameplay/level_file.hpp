@@ -11,7 +11,8 @@
 namespace fareway {
 
 // A level data file that cannot be used: the message names the file, the
-// entry ("levels[3].hurdles[0]") and what is wrong with it.
+// line and column, the entry ("levels[3].hurdles[0]") and what is wrong
+// with it.
 class LevelFileError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

@@ -1,7 +1,9 @@
-#include "content/ads/json_value.hpp"
+#include "content/json_value.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <sstream>
 #include <system_error>
 
 namespace fareway {
@@ -275,6 +277,67 @@ std::string_view JsonValue::typeName(Type type) {
     case Type::Object: return "an object {...}";
   }
   return "a value";
+}
+
+const JsonValue* JsonValue::find(std::string_view key) const {
+  for (const auto& [name, value] : members) {
+    if (name == key) return &value;
+  }
+  return nullptr;
+}
+
+void JsonValue::fail(const std::string& entry, const std::string& what) const {
+  throw JsonError(line, column, entry.empty() ? what : entry + ": " + what);
+}
+
+const JsonValue& JsonValue::member(std::string_view key, const std::string& entry) const {
+  const JsonValue* value = find(key);
+  if (value == nullptr) fail(entry, "the entry \"" + std::string(key) + "\" is missing");
+  return *value;
+}
+
+void JsonValue::onlyKeys(std::initializer_list<std::string_view> keys, const std::string& entry) const {
+  if (type != Type::Object) fail(entry, "must be an object in { }, not " + std::string(typeName(type)));
+  for (const auto& [name, value] : members) {
+    if (std::find(keys.begin(), keys.end(), name) != keys.end()) continue;
+    std::string known;
+    for (std::string_view k : keys) known += (known.empty() ? "" : ", ") + std::string(k);
+    value.fail(entry, "unknown entry \"" + name + "\" (expected " + known + ")");
+  }
+}
+
+float JsonValue::asNumber(const std::string& entry) const {
+  if (type != Type::Number) fail(entry, "must be a number, not " + std::string(typeName(type)));
+  if (std::fabs(number) > std::numeric_limits<float>::max()) fail(entry, "is out of range");
+  return static_cast<float>(number);
+}
+
+int JsonValue::asWholeNumber(const std::string& entry, int lowest, int highest) const {
+  if (type != Type::Number) fail(entry, "must be a whole number, not " + std::string(typeName(type)));
+  if (number != std::floor(number)) {
+    std::ostringstream written;
+    written << number;
+    fail(entry, "must be a whole number, not " + written.str());
+  }
+  if (number < lowest || number > highest) {
+    fail(entry, "must be " + std::to_string(lowest) + " to " + std::to_string(highest));
+  }
+  return static_cast<int>(number);
+}
+
+const std::string& JsonValue::asText(const std::string& entry) const {
+  if (type != Type::String) fail(entry, "must be a text in quotes, not " + std::string(typeName(type)));
+  if (text.empty()) fail(entry, "must not be empty");
+  return text;
+}
+
+const std::vector<JsonValue>& JsonValue::asList(const std::string& entry) const {
+  if (type != Type::Array) fail(entry, "must be a list in [ ], not " + std::string(typeName(type)));
+  return items;
+}
+
+std::string JsonError::inFile(const std::string& file) const {
+  return file + ":" + std::to_string(line_) + ":" + std::to_string(column_) + ": " + what();
 }
 
 JsonValue parseJson(std::string_view text) { return Reader(text).document(); }
