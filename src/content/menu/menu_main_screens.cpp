@@ -46,7 +46,7 @@ void buildMainMenu(MenuBuild& build, fw::GameObject& canvas) {
   c.MainCoins = coinCounter(screen, "MainCoins");
 
   label(screen, "Title", {{0.5f, 0.0f}, {1200.0f, 160.0f}, {0.0f, 170.0f}}, "FAREWAY", 130.0f, colors::kCoin);
-  label(screen, "Subtitle", {{0.5f, 0.0f}, {1200.0f, 60.0f}, {0.0f, 270.0f}}, "Pick them up. Drive them home.", 40.0f);
+  label(screen, "Subtitle", {{0.5f, 0.0f}, {1200.0f, 60.0f}, {0.0f, 295.0f}}, "Pick them up. Drive them home.", 40.0f);
   button(screen, "PlayButton", {{0.5f, 1.0f}, {460.0f, 140.0f}, {0.0f, -250.0f}}, "PLAY", c, kMainOp, "play");
   button(screen, "SettingsButton", {{0.0f, 1.0f}, {300.0f, 100.0f}, {40.0f, -40.0f}}, "SETTINGS", c, kMainOp,
          "setting", colors::kButtonQuiet);
