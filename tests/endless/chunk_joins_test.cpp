@@ -33,12 +33,12 @@ fw::Vec2 headingAt(const std::vector<fw::Vec3>& line, bool end) {
 // enters the next, with the same heading.
 TEST(ChunkJoins, EveryPairThatMayFollowJoinsEndToEndWithTheSameHeading) {
   const ChunkCatalogue data = gameData();
-  std::vector<ChunkKindSpec> all = data.kinds;
+  std::vector<ChunkKind> all = data.kinds;
   all.push_back(data.first);
   int pairs = 0;
-  for (const ChunkKindSpec& a : all) {
+  for (const ChunkKind& a : all) {
     const auto lineA = centreLine(a.entry, a.exit, a.size);
-    for (const ChunkKindSpec& b : data.kinds) {
+    for (const ChunkKind& b : data.kinds) {
       if (b.entry != opposite(a.exit)) continue;
       SCOPED_TRACE(a.name + " then " + b.name);
       const fw::Vec3 originB = stepThrough(a.exit, a.size);
@@ -85,16 +85,16 @@ TEST(ChunkJoins, TheLaneKeepsToTheRightOfTheCentreLine) {
 // chunks overlap, so the road never crosses itself.
 TEST(ChunkJoins, RunsFromTheGamesPoolNeverOverlap) {
   const ChunkCatalogue data = gameData();
-  std::vector<const ChunkKindSpec*> pool;
+  std::vector<const ChunkKind*> pool;
   for (const auto& k : data.kinds) {
     for (int i = 0; i < k.weight; ++i) pool.push_back(&k);
   }
   for (std::uint32_t seed = 1; seed <= 20; ++seed) {
     std::mt19937 random(seed);
     std::vector<Footprint> laid;
-    const ChunkKindSpec* previous = &data.first;
+    const ChunkKind* previous = &data.first;
     fw::Vec3 origin(0.0f);
-    auto place = [&](const ChunkKindSpec& k) {
+    auto place = [&](const ChunkKind& k) {
       Footprint f = footprint(k.entry, k.exit, k.size);
       f.min += fw::Vec2(origin.x, origin.z);
       f.max += fw::Vec2(origin.x, origin.z);
@@ -106,7 +106,7 @@ TEST(ChunkJoins, RunsFromTheGamesPoolNeverOverlap) {
     };
     place(*previous);
     for (int n = 0; n < 300; ++n) {
-      std::vector<const ChunkKindSpec*> fitting;
+      std::vector<const ChunkKind*> fitting;
       for (const auto* k : pool) {
         if (k->entry == opposite(previous->exit)) fitting.push_back(k);
       }

@@ -24,13 +24,13 @@ Direction sideOf(const JsonValue& v, const std::string& entry) {
   v.fail(entry, "\"" + s + "\" is not a side (North, East, South or West)");
 }
 
-ChunkKindSpec kindOf(const JsonValue& v, const std::string& entry, bool first) {
+ChunkKind kindOf(const JsonValue& v, const std::string& entry, bool first) {
   if (first) {
     v.onlyKeys({"name", "size", "entry", "exit", "variant"}, entry);
   } else {
     v.onlyKeys({"name", "size", "entry", "exit", "weight", "variants"}, entry);
   }
-  ChunkKindSpec k;
+  ChunkKind k;
   k.name = v.member("name", entry).asText(entry + ".name");
   const JsonValue& size = v.member("size", entry);
   if (size.asList(entry + ".size").size() != 2) {
@@ -64,7 +64,7 @@ ChunkKindSpec kindOf(const JsonValue& v, const std::string& entry, bool first) {
   return k;
 }
 
-bool straightNorth(const ChunkKindSpec& k) {
+bool straightNorth(const ChunkKind& k) {
   return k.entry == Direction::South && k.exit == Direction::North;
 }
 
@@ -84,7 +84,7 @@ ChunkCatalogue readCatalogue(const JsonValue& root) {
   if (kinds.empty()) list.fail("kinds", "must hold at least one kind of chunk");
   for (std::size_t i = 0; i < kinds.size(); ++i) {
     const std::string at = "kinds[" + std::to_string(i) + "]";
-    ChunkKindSpec k = kindOf(kinds[i], at, false);
+    ChunkKind k = kindOf(kinds[i], at, false);
     if (std::find(k.variants.begin(), k.variants.end(), "start") != k.variants.end()) {
       const JsonValue& variants = kinds[i].member("variants", at);
       variants.fail(at + ".variants", "the \"start\" layout is the first chunk's alone");
@@ -97,10 +97,10 @@ ChunkCatalogue readCatalogue(const JsonValue& root) {
     cat.kinds.push_back(std::move(k));
   }
   // Every side a chunk leaves by needs a kind that comes in facing it.
-  auto joins = [&](const ChunkKindSpec& k, const JsonValue& written, const std::string& at) {
+  auto joins = [&](const ChunkKind& k, const JsonValue& written, const std::string& at) {
     const Direction need = opposite(k.exit);
     const bool found = std::any_of(cat.kinds.begin(), cat.kinds.end(),
-                                   [&](const ChunkKindSpec& o) { return o.entry == need; });
+                                   [&](const ChunkKind& o) { return o.entry == need; });
     if (!found) {
       const std::string what = "\"" + k.name + "\" leaves by the " + std::string(directionName(k.exit)) +
                                " side, but no kind comes in by the " + std::string(directionName(need)) +
@@ -123,7 +123,7 @@ const std::vector<std::string>& chunkVariantNames() {
   return names;
 }
 
-std::string variantProblem(const ChunkKindSpec& k, std::string_view variant) {
+std::string variantProblem(const ChunkKind& k, std::string_view variant) {
   const auto& names = chunkVariantNames();
   if (std::find(names.begin(), names.end(), variant) == names.end()) {
     std::string message = "\"";

@@ -19,7 +19,7 @@ class ChunkFileError : public std::runtime_error {
 };
 
 // One kind of chunk as the data file describes it.
-struct ChunkKindSpec {
+struct ChunkKind {
   std::string name;
   fw::Vec2 size{0.0f};  // metres: x along world X, y along world Z
   Direction entry = Direction::South;
@@ -31,14 +31,14 @@ struct ChunkKindSpec {
 // The endless road's chunks: the first one, which the scene holds where the
 // road starts, and the pool the generator draws from.
 struct ChunkCatalogue {
-  ChunkKindSpec first;
-  std::vector<ChunkKindSpec> kinds;
+  ChunkKind first;
+  std::vector<ChunkKind> kinds;
   int chunksAhead = 10;  // chunks laid ahead of the first one when the road starts
 };
 
 // The layouts a chunk can be laid with, by name, and why one does not fit a kind (empty when it does).
 const std::vector<std::string>& chunkVariantNames();
-std::string variantProblem(const ChunkKindSpec& kind, std::string_view variant);
+std::string variantProblem(const ChunkKind& kind, std::string_view variant);
 
 // Reads and checks data/endless/chunks.json: every kind can be laid with the
 // joins of chunk_geometry.hpp, and every side that some chunk leaves by has a

@@ -31,7 +31,7 @@ constexpr float kSpawnerAlong = 12.0f;  // metres from the start of the first ch
 
 // What every copy of one template shares.
 struct Layout {
-  ChunkKindSpec kind;
+  ChunkKind kind;
   std::string variant;
   WorldAssets a;
   bool raised = false;
@@ -217,7 +217,7 @@ std::unique_ptr<fw::GameObject> build(const Layout& l) {
 }  // namespace
 
 fw::ObjectTemplate chunkTemplate(fw::AssetLibrary& library, const WorldAssets& look,
-                                 const ChunkKindSpec& kind, const std::string& variant) {
+                                 const ChunkKind& kind, const std::string& variant) {
   auto l = std::make_shared<Layout>();
   l->kind = kind;
   l->variant = variant;

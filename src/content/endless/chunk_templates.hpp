@@ -17,6 +17,6 @@ namespace fareway {
 // the lane the autopilot follows (ChunkRoute) and the layout's objects. The
 // road meshes are made once in the library; every copy shares them.
 fw::ObjectTemplate chunkTemplate(fw::AssetLibrary& library, const WorldAssets& look,
-                                 const ChunkKindSpec& kind, const std::string& variant);
+                                 const ChunkKind& kind, const std::string& variant);
 
 }  // namespace fareway

@@ -23,14 +23,14 @@ constexpr float kGroundSize = 2400.0f;  // metres across the ground plane under 
 constexpr float kGroundRepeat = 10.0f;  // metres per repeat of the grass
 
 // The kind's data asset, made once per run with its templates.
-LevelChunkData& chunkData(GameplayBuild& b, const WorldAssets& look, const ChunkKindSpec& spec) {
-  return b.library.findOrAdd<LevelChunkData>("EndlessChunk " + spec.name, [&] {
-    auto data = std::make_unique<LevelChunkData>("EndlessChunk " + spec.name);
-    data->chunkSize = spec.size;
-    data->entryDirection = spec.entry;
-    data->exitDirection = spec.exit;
-    for (const std::string& v : spec.variants)
-      data->levelChunks.push_back(chunkTemplate(b.library, look, spec, v));
+LevelChunkData& chunkData(GameplayBuild& b, const WorldAssets& look, const ChunkKind& kind) {
+  return b.library.findOrAdd<LevelChunkData>("EndlessChunk " + kind.name, [&] {
+    auto data = std::make_unique<LevelChunkData>("EndlessChunk " + kind.name);
+    data->chunkSize = kind.size;
+    data->entryDirection = kind.entry;
+    data->exitDirection = kind.exit;
+    for (const std::string& v : kind.variants)
+      data->levelChunks.push_back(chunkTemplate(b.library, look, kind, v));
     return data;
   });
 }
@@ -60,7 +60,7 @@ void buildEndlessRoad(GameplayBuild& b) {
 
   auto& generator = generatorObject->addComponent<LevelLayoutGenerator>();
   generator.firstChunk = &chunkData(b, look, catalogue.first);
-  for (const ChunkKindSpec& kind : catalogue.kinds) {
+  for (const ChunkKind& kind : catalogue.kinds) {
     LevelChunkData& data = chunkData(b, look, kind);
     for (int i = 0; i < kind.weight; ++i) generator.levelChunkData.emplace_back(&data);
   }
