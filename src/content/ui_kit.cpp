@@ -1,5 +1,6 @@
 #include "content/ui_kit.hpp"
 
+#include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_layout.hpp"
 #include "engine/ui/text.hpp"
@@ -30,6 +31,24 @@ fw::Text& label(fw::GameObject& parent, std::string name, const Place& place, st
   t.fontSize = fontSize;
   t.color = color;
   return t;
+}
+
+fw::Button& button(fw::GameObject& parent, std::string name, const Place& place, fw::Component& target,
+                   std::string operation, std::optional<std::string> argument, const fw::Color& color) {
+  fw::Button& b = image(parent, std::move(name), place, color).gameObject().addComponent<fw::Button>();
+  if (argument) {
+    b.onClick.add(target, std::move(operation), std::move(*argument));
+  } else {
+    b.onClick.add(target, std::move(operation));
+  }
+  return b;
+}
+
+fw::Text* caption(fw::GameObject& control, std::string text, float size) {
+  if (text.empty()) return nullptr;
+  fw::Text& t = control.createChild("Caption").addComponent<fw::Text>(std::move(text));
+  t.fontSize = size;
+  return &t;
 }
 
 }  // namespace fareway::ui_kit

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/math.hpp"
 
 namespace fw {
+class Button;
+class Component;
 class Image;
 class Text;
 }  // namespace fw
@@ -32,5 +35,10 @@ fw::Image& image(fw::GameObject& parent, std::string name, const Place& place, c
 // A text label in a box.
 fw::Text& label(fw::GameObject& parent, std::string name, const Place& place, std::string text, float fontSize,
                 const fw::Color& color = fw::Color{1.0f, 1.0f, 1.0f, 1.0f});
+// A coloured box whose press calls operation on target (with the argument when one is given).
+fw::Button& button(fw::GameObject& parent, std::string name, const Place& place, fw::Component& target,
+                   std::string operation, std::optional<std::string> argument, const fw::Color& color);
+// The caption of a control, text of that size (reference pixels) filling it; none for an empty text.
+fw::Text* caption(fw::GameObject& control, std::string text, float size);
 
 }  // namespace fareway::ui_kit

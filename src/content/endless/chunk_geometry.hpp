@@ -43,8 +43,6 @@ fw::Vec2 outward(Direction side);
 fw::Vec3 entryPoint(Direction side);
 // Where the road of a chunk of that size leaves through side, in its frame.
 fw::Vec3 exitPoint(Direction side, const fw::Vec2& size);
-// How far the next chunk's origin lies from this one's, leaving through side.
-fw::Vec3 stepThrough(Direction side, const fw::Vec2& size);
 
 // Why a kind of chunk cannot be laid with these joins; empty when it can.
 std::string shapeProblem(Direction entry, Direction exit, const fw::Vec2& size);

@@ -2,6 +2,20 @@
 
 namespace fareway {
 
+fw::Vec3 stepThrough(Direction side, const fw::Vec2& size) {
+  switch (side) {
+    case Direction::North:
+      return {0.0f, 0.0f, size.y};
+    case Direction::East:
+      return {size.x, 0.0f, 0.0f};
+    case Direction::South:
+      return {0.0f, 0.0f, -size.y};
+    case Direction::West:
+      return {-size.x, 0.0f, 0.0f};
+  }
+  return fw::Vec3(0.0f);
+}
+
 Direction opposite(Direction side) {
   switch (side) {
     case Direction::North:

@@ -20,6 +20,8 @@ enum class Direction : std::int32_t {
 };
 
 Direction opposite(Direction side);
+// How far the next chunk's origin lies from a chunk's of that size whose road leaves through side.
+fw::Vec3 stepThrough(Direction side, const fw::Vec2& size);
 std::string_view directionName(Direction side);
 
 // One kind of chunk of the endless road: its extent, the sides the road

@@ -11,25 +11,6 @@
 
 namespace fareway {
 
-namespace {
-
-// Where the next chunk goes from the previous one's exit side, by the previous chunk's size.
-fw::Vec3 stepThrough(Direction exit, const fw::Vec2& size) {
-  switch (exit) {
-    case Direction::North:
-      return {0.0f, 0.0f, size.y};
-    case Direction::East:
-      return {size.x, 0.0f, 0.0f};
-    case Direction::South:
-      return {0.0f, 0.0f, -size.y};
-    case Direction::West:
-      return {-size.x, 0.0f, 0.0f};
-  }
-  return fw::Vec3(0.0f);
-}
-
-}  // namespace
-
 void LevelLayoutGenerator::reflect(fw::Reflection& r) {
   r.field("levelChunkData", levelChunkData);
   r.field("firstChunk", firstChunk);
