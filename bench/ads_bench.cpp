@@ -18,30 +18,14 @@
 #include "game/ads/ads_controller.hpp"
 #include "sdk/ads/mobile_ads.hpp"
 #include "sdk/analytics/analytics.hpp"
+#include "temp_folder.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 constexpr double kFrame = 1.0 / 60.0;
 
-class BenchFolder {
- public:
-  BenchFolder() {
-    std::string pattern = (fs::temp_directory_path() / "fareway-ads-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a folder for the benchmark");
-    path_ = pattern;
-  }
-  BenchFolder(const BenchFolder&) = delete;
-  BenchFolder& operator=(const BenchFolder&) = delete;
-  ~BenchFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using BenchFolder = fw::test::TempFolder;
 
 fareway::AdUnitsConfig gameUnits() {
   fareway::AdUnitsConfig config;

@@ -12,6 +12,7 @@
 #include "content/game_setup.hpp"
 #include "engine/core/runtime.hpp"
 #include "game/menu/main_menu_controller_orvanta_qx_ridemark.hpp"
+#include "temp_folder.hpp"
 
 namespace {
 
@@ -21,25 +22,7 @@ using Menu = fareway::MainMenuControllerOrvantaQX_Ridemark;
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kFrameLimit = 600;  // a flow that needs more frames than this is broken
 
-// A fresh data folder, as a first run of the game has.
-class BenchFolder {
- public:
-  BenchFolder() {
-    std::string pattern = (fs::temp_directory_path() / "fareway-menu-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a folder for the benchmark");
-    path_ = pattern;
-  }
-  BenchFolder(const BenchFolder&) = delete;
-  BenchFolder& operator=(const BenchFolder&) = delete;
-  ~BenchFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using BenchFolder = fw::test::TempFolder;
 
 // Runs frames until the named scene is active and has run its first frame.
 int runUntilFirstFrameOf(fw::Runtime& runtime, const std::string& scene) {

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "engine/store/preference_store.hpp"
+#include "temp_folder.hpp"
 
 namespace {
 
@@ -18,25 +19,15 @@ namespace fs = std::filesystem;
 
 // A fresh folder for one benchmark, under $FAREWAY_BENCH_DIR or the system's
 // temporary folder, so that the store and the plain file share one disk.
-class BenchFolder {
+class BenchFolder : public fw::test::TempFolder {
  public:
-  BenchFolder() {
-    const char* root = std::getenv("FAREWAY_BENCH_DIR");
-    std::string pattern =
-        ((root ? fs::path(root) : fs::temp_directory_path()) / "fareway-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a folder for the benchmark");
-    path_ = pattern;
-  }
-  BenchFolder(const BenchFolder&) = delete;
-  BenchFolder& operator=(const BenchFolder&) = delete;
-  ~BenchFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
+  BenchFolder() : TempFolder("fareway-bench", root()) {}
 
  private:
-  fs::path path_;
+  static fs::path root() {
+    const char* dir = std::getenv("FAREWAY_BENCH_DIR");
+    return dir != nullptr ? fs::path(dir) : fs::temp_directory_path();
+  }
 };
 
 // The keys the game keeps.

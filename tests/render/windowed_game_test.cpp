@@ -25,6 +25,7 @@
 #include "render/png_file.hpp"
 #include "render_fixture.hpp"
 #include "vehicle/mobile_buttons.hpp"
+#include "temp_folder.hpp"
 
 extern char** environ;
 
@@ -35,22 +36,7 @@ using fw::test::Picture;
 
 namespace fs = std::filesystem;
 
-// A fresh folder for one test's files, removed afterwards.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "fareway-render-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using fw::test::TempFolder;
 
 // The game as the application installs it, in a 1280 x 720 window on the test display.
 class WindowedGame : public ::testing::Test {
