@@ -13,15 +13,8 @@ using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 using Lines = std::vector<std::string>;
 
-struct CollisionCase {
-  std::string name;
-  std::function<void(PhysicsWorldFixture&)> script;
-  Lines expected;
-};
-
-void PrintTo(const CollisionCase& c, std::ostream* os) { *os << c.name; }
-
-using CollisionTable = PhysicsTableTest<CollisionCase>;
+using CollisionCase = ScriptCase;
+class CollisionTable : public PhysicsTableTest<CollisionCase> {};
 
 TEST_P(CollisionTable, CollisionBeginsAreDelivered) {
   GetParam().script(*this);

@@ -126,6 +126,15 @@ class PhysicsTest : public ::testing::Test, public PhysicsWorldFixture {};
 template <class Case>
 class PhysicsTableTest : public ::testing::TestWithParam<Case>, public PhysicsWorldFixture {};
 
+// A scene played through by a script; lines shows every callback the script caused.
+struct ScriptCase {
+  std::string name;
+  std::function<void(PhysicsWorldFixture&)> script;
+  std::vector<std::string> expected;  // the lines, in order
+};
+
+inline void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.name; }
+
 struct CaseName {
   template <class Param>
   std::string operator()(const ::testing::TestParamInfo<Param>& info) const {

@@ -13,17 +13,8 @@ using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 using Lines = std::vector<std::string>;
 
-// A trigger scene played through by a script; the log shows every trigger
-// callback the script caused.
-struct TriggerCase {
-  std::string name;
-  std::function<void(PhysicsWorldFixture&)> script;
-  Lines expected;
-};
-
-void PrintTo(const TriggerCase& c, std::ostream* os) { *os << c.name; }
-
-using TriggerTable = PhysicsTableTest<TriggerCase>;
+using TriggerCase = ScriptCase;
+class TriggerTable : public PhysicsTableTest<TriggerCase> {};
 
 TEST_P(TriggerTable, CallbacksFollowTheOverlap) {
   GetParam().script(*this);

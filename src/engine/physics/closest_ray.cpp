@@ -3,19 +3,17 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
-#include <utility>
 
 #include <btBulletDynamicsCommon.h>
+
+#include "engine/physics/ray_box.hpp"
 
 namespace fw {
 
 namespace {
 
 // A hit in the shape's own frame: the share of the ray and the outward normal.
-struct LocalHit {
-  btScalar fraction = 0;
-  btVector3 normal{0, 1, 0};
-};
+using LocalHit = RayBoxHit;
 
 // The segment a + t d, t in 0..1, in the shape's frame; sphere and capsule
 // work in double so that a shape hundreds of metres across is still met to
@@ -26,40 +24,6 @@ struct Segment {
 };
 
 double dot(const double* x, const double* y) { return x[0] * y[0] + x[1] * y[1] + x[2] * y[2]; }
-
-// Slabs: the ray enters the box where it has entered all three pairs of faces.
-std::optional<LocalHit> hitBox(const btVector3& a, const btVector3& d, const btVector3& half) {
-  btScalar enter = 0;
-  btScalar leave = 1;
-  int axis = -1;
-  btScalar side = 0;
-  for (int i = 0; i < 3; ++i) {
-    if (btFabs(d[i]) < SIMD_EPSILON) {
-      if (a[i] < -half[i] || a[i] > half[i]) return std::nullopt;
-      continue;
-    }
-    btScalar t0 = (-half[i] - a[i]) / d[i];
-    btScalar t1 = (half[i] - a[i]) / d[i];
-    btScalar s = -1;
-    if (t0 > t1) {
-      std::swap(t0, t1);
-      s = 1;
-    }
-    if (t0 > enter) {
-      enter = t0;
-      axis = i;
-      side = s;
-    }
-    leave = btMin(leave, t1);
-    if (enter > leave) return std::nullopt;
-  }
-  if (axis < 0) return std::nullopt;  // starts inside
-  LocalHit hit;
-  hit.fraction = enter;
-  hit.normal.setZero();
-  hit.normal[axis] = side;
-  return hit;
-}
 
 // Where the segment enters the ball of the radius about centre; none when it
 // starts inside.
@@ -186,7 +150,7 @@ void ClosestRay::test(const btCollisionObject& object, const btTransform& pose, 
   const btVector3 d = pose.invXform(to_) - a;
   std::optional<LocalHit> hit;
   if (type == BOX_SHAPE_PROXYTYPE) {
-    hit = hitBox(a, d, static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin());
+    hit = rayBoxHit(a, d, static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin());
   } else if (type == SPHERE_SHAPE_PROXYTYPE) {
     hit = hitSphere(a, d, static_cast<const btSphereShape&>(shape).getRadius());
   } else {

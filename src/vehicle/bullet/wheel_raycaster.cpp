@@ -3,7 +3,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
-#include <utility>
+#include "engine/physics/ray_box.hpp"
 
 namespace fw {
 namespace {
@@ -56,35 +56,9 @@ class WheelRayTest final : public btBroadphaseRayCallback {
     const btVector3 half = box.getHalfExtentsWithMargin();
     const btVector3 a = pose.invXform(from_);
     const btVector3 d = pose.invXform(to_) - a;
-    btScalar enter = 0;
-    btScalar leave = 1;
-    int axis = -1;
-    btScalar side = 0;
-    for (int i = 0; i < 3; ++i) {
-      if (btFabs(d[i]) < SIMD_EPSILON) {
-        if (a[i] < -half[i] || a[i] > half[i]) return;
-        continue;
-      }
-      btScalar t0 = (-half[i] - a[i]) / d[i];
-      btScalar t1 = (half[i] - a[i]) / d[i];
-      btScalar s = -1;
-      if (t0 > t1) {
-        std::swap(t0, t1);
-        s = 1;
-      }
-      if (t0 > enter) {
-        enter = t0;
-        axis = i;
-        side = s;
-      }
-      leave = btMin(leave, t1);
-      if (enter > leave) return;
-    }
-    // A ray that starts inside the box has no surface to report.
-    if (axis < 0 || enter >= fraction_) return;
-    btVector3 localNormal(0, 0, 0);
-    localNormal[axis] = side;
-    keep(object, enter, pose.getBasis() * localNormal);
+    const auto hit = rayBoxHit(a, d, half);
+    if (!hit || hit->fraction >= fraction_) return;
+    keep(object, hit->fraction, pose.getBasis() * hit->normal);
   }
 
   void testOther(const btCollisionObject* object, const btTransform& pose, const btCollisionShape* shape) {
