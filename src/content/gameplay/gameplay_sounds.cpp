@@ -34,7 +34,8 @@ class Score {
   std::vector<float> samples_;
 };
 
-fw::SynthRecipe tone(fw::Waveform wave, float from, float to, double seconds, float gain, float release = 0.05f) {
+fw::SynthRecipe tone(fw::Waveform wave, float from, float to, double seconds, float gain,
+                     float release = 0.05f) {
   fw::SynthRecipe r;
   r.wave = wave;
   r.startHz = from;
@@ -45,7 +46,7 @@ fw::SynthRecipe tone(fw::Waveform wave, float from, float to, double seconds, fl
   return r;
 }
 
-std::unique_ptr<fw::AudioClip> music() {
+std::unique_ptr<fw::AudioClip> music(const std::string& name) {
   // Sixteen bars of a bright shuffle: bass on the beat, a chord stab off it.
   constexpr double kBeat = 0.375;
   const float bass[8] = {98.0f, 98.0f, 130.8f, 130.8f, 110.0f, 110.0f, 146.8f, 123.5f};
@@ -60,7 +61,7 @@ std::unique_ptr<fw::AudioClip> music() {
       s.add(beat * kBeat, stab);
     }
   }
-  return s.clip("GameMusic");
+  return s.clip(name);
 }
 
 std::unique_ptr<fw::AudioClip> chime(const std::string& name, std::vector<float> notes) {
@@ -73,66 +74,96 @@ std::unique_ptr<fw::AudioClip> chime(const std::string& name, std::vector<float>
   return s.clip(name);
 }
 
-std::unique_ptr<fw::AudioClip> engineVoice() {
+std::unique_ptr<fw::AudioClip> engineVoice(const std::string& name) {
   Score s(2.4);
   for (int i = 0; i < 5; ++i) s.add(0.14 * i, tone(fw::Waveform::Sawtooth, 60.0f, 45.0f, 0.12, 0.35f, 0.04f));
   s.add(0.75, tone(fw::Waveform::Sawtooth, 40.0f, 95.0f, 0.5, 0.45f, 0.1f));
   s.add(1.25, tone(fw::Waveform::Sawtooth, 95.0f, 55.0f, 1.1, 0.35f, 0.4f));
-  return s.clip("EngineVoice");
+  return s.clip(name);
 }
 
-std::unique_ptr<fw::AudioClip> door() {
+std::unique_ptr<fw::AudioClip> door(const std::string& name) {
   Score s(1.0);
   auto hiss = tone(fw::Waveform::Noise, 0, 0, 0.5, 0.30f, 0.3f);
   hiss.seed = 7;
   s.add(0.0, hiss);
   s.add(0.35, tone(fw::Waveform::Triangle, 180.0f, 120.0f, 0.45, 0.35f, 0.2f));
-  return s.clip("DoorOpen");
+  return s.clip(name);
 }
+
+std::unique_ptr<fw::AudioClip> click(const std::string& name) {
+  return fw::AudioClip::synthesise(name, tone(fw::Waveform::Square, 1200.0f, 800.0f, 0.05, 0.3f, 0.03f));
+}
+
+std::unique_ptr<fw::AudioClip> horn(const std::string& name) {
+  auto r = tone(fw::Waveform::Square, 311.0f, 311.0f, 0.8, 0.35f, 0.1f);
+  r.extraHz = {370.0f};
+  return fw::AudioClip::synthesise(name, r);
+}
+
+std::unique_ptr<fw::AudioClip> arrivedChime(const std::string& name) {
+  return chime(name, {523.3f, 659.3f, 784.0f});
+}
+
+std::unique_ptr<fw::AudioClip> servicesChime(const std::string& name) {
+  return chime(name, {784.0f, 659.3f, 523.3f, 659.3f});
+}
+
+std::unique_ptr<fw::AudioClip> coinCount(const std::string& name) {
+  return Score(0.3)
+      .add(0.0, tone(fw::Waveform::Square, 988.0f, 988.0f, 0.08, 0.25f, 0.02f))
+      .add(0.08, tone(fw::Waveform::Square, 1319.0f, 1319.0f, 0.18, 0.25f, 0.1f))
+      .clip(name);
+}
+
+std::unique_ptr<fw::AudioClip> trafficNoise(const std::string& name) {
+  auto beep = tone(fw::Waveform::Square, 420.0f, 420.0f, 0.18, 0.3f, 0.03f);
+  beep.extraHz = {525.0f};
+  return Score(0.5).add(0.0, beep).add(0.25, beep).clip(name);
+}
+
+std::unique_ptr<fw::AudioClip> thunder(const std::string& name) {
+  auto r = tone(fw::Waveform::Noise, 0, 0, 2.2, 0.6f, 1.6f);
+  r.attack = 0.02f;
+  r.seed = 3;
+  return fw::AudioClip::synthesise(name, r);
+}
+
+std::unique_ptr<fw::AudioClip> wind(const std::string& name) {
+  auto r = tone(fw::Waveform::Noise, 0, 0, 3.0, 0.25f, 1.0f);
+  r.attack = 0.8f;
+  r.seed = 5;
+  return fw::AudioClip::synthesise(name, r);
+}
+
+// One clip of the scene: its asset name, the field it fills and the function that makes it.
+struct ClipRecipe {
+  const char* name;
+  fw::AudioClip* GameplaySounds::*slot;
+  std::unique_ptr<fw::AudioClip> (*make)(const std::string& name);
+};
+
+const ClipRecipe kClips[] = {
+    {"GameMusic", &GameplaySounds::music, music},
+    {"GameClick", &GameplaySounds::click, click},
+    {"DoorOpen", &GameplaySounds::door, door},
+    {"BusHorn", &GameplaySounds::horn, horn},
+    {"EngineVoice", &GameplaySounds::engineVoice, engineVoice},
+    {"BusArrivedChime", &GameplaySounds::arrivedChime, arrivedChime},
+    {"ServicesChime", &GameplaySounds::servicesChime, servicesChime},
+    {"CoinCount", &GameplaySounds::coinCount, coinCount},
+    {"TrafficNoise", &GameplaySounds::trafficNoise, trafficNoise},
+    {"Thunder", &GameplaySounds::thunder, thunder},
+    {"Wind", &GameplaySounds::wind, wind},
+};
 
 }  // namespace
 
 GameplaySounds gameplaySounds(fw::AssetLibrary& lib) {
-  auto clip = [&lib](const std::string& name, const std::function<std::unique_ptr<fw::AudioClip>()>& make) {
-    return &lib.findOrAdd<fw::AudioClip>(name, make);
-  };
   GameplaySounds s;
-  s.music = clip("GameMusic", music);
-  s.click = clip("GameClick", [] {
-    return fw::AudioClip::synthesise("GameClick", tone(fw::Waveform::Square, 1200.0f, 800.0f, 0.05, 0.3f, 0.03f));
-  });
-  s.door = clip("DoorOpen", door);
-  s.horn = clip("BusHorn", [] {
-    auto r = tone(fw::Waveform::Square, 311.0f, 311.0f, 0.8, 0.35f, 0.1f);
-    r.extraHz = {370.0f};
-    return fw::AudioClip::synthesise("BusHorn", r);
-  });
-  s.engineVoice = clip("EngineVoice", engineVoice);
-  s.arrivedChime = clip("BusArrivedChime", [] { return chime("BusArrivedChime", {523.3f, 659.3f, 784.0f}); });
-  s.servicesChime = clip("ServicesChime", [] { return chime("ServicesChime", {784.0f, 659.3f, 523.3f, 659.3f}); });
-  s.coinCount = clip("CoinCount", [] {
-    return Score(0.3)
-        .add(0.0, tone(fw::Waveform::Square, 988.0f, 988.0f, 0.08, 0.25f, 0.02f))
-        .add(0.08, tone(fw::Waveform::Square, 1319.0f, 1319.0f, 0.18, 0.25f, 0.1f))
-        .clip("CoinCount");
-  });
-  s.trafficNoise = clip("TrafficNoise", [] {
-    auto beep = tone(fw::Waveform::Square, 420.0f, 420.0f, 0.18, 0.3f, 0.03f);
-    beep.extraHz = {525.0f};
-    return Score(0.5).add(0.0, beep).add(0.25, beep).clip("TrafficNoise");
-  });
-  s.thunder = clip("Thunder", [] {
-    auto r = tone(fw::Waveform::Noise, 0, 0, 2.2, 0.6f, 1.6f);
-    r.attack = 0.02f;
-    r.seed = 3;
-    return fw::AudioClip::synthesise("Thunder", r);
-  });
-  s.wind = clip("Wind", [] {
-    auto r = tone(fw::Waveform::Noise, 0, 0, 3.0, 0.25f, 1.0f);
-    r.attack = 0.8f;
-    r.seed = 5;
-    return fw::AudioClip::synthesise("Wind", r);
-  });
+  for (const ClipRecipe& r : kClips) {
+    s.*r.slot = &lib.findOrAdd<fw::AudioClip>(r.name, [&r] { return r.make(r.name); });
+  }
   return s;
 }
 

@@ -7,7 +7,8 @@ class AudioClip;
 
 namespace fareway {
 
-// Every sound of the gameplay scene, synthesised once per run.
+// Every sound of the gameplay scene, synthesised once per run. Each is one
+// row of the table of named generators in gameplay_sounds.cpp.
 struct GameplaySounds {
   fw::AudioClip* music = nullptr;           // looping drive music
   fw::AudioClip* click = nullptr;           // a button
