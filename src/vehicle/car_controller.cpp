@@ -143,6 +143,9 @@ void CarController::reflect(Reflection& r) {
   r.field("speedKmh", status_.speedKmh);
   r.field("gear", status_.gear);
   r.field("engineRpm", status_.engineRpm);
+  r.field("throttle", status_.throttle);
+  r.field("lateralAccel", status_.lateralAccel);
+  r.field("wheelSlip", status_.wheelSlip);
   r.field("steerAngle", status_.steerAngle);
   r.field("wheelsOnGround", status_.wheelsOnGround);
   r.field("held", status_.held);

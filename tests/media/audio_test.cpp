@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/media/audio_source.hpp"
 #include "media_fixture.hpp"
 
@@ -108,6 +110,68 @@ TEST_F(AudioTest, SourceVolumeIsClampedAndReachesOnlyASoundThatPlays) {
   ASSERT_EQ(device().commands().size(), 2u);
   EXPECT_EQ(device().commands()[1].kind, Kind::Volume);
   EXPECT_FLOAT_EQ(device().commands()[1].volume, 0.7f);
+}
+
+TEST_F(AudioTest, PitchIsClampedAndALoopFollowsItsPitchAndVolumeWhileItPlays) {
+  loadSpeaker(false, true);
+  source->setPitch(9.0f);
+  EXPECT_FLOAT_EQ(source->pitch(), AudioSource::kMaxPitch);
+  source->setPitch(0.0f);
+  EXPECT_FLOAT_EQ(source->pitch(), AudioSource::kMinPitch);
+  source->setPitch(std::nanf(""));
+  EXPECT_FLOAT_EQ(source->pitch(), 1.0f);
+  source->setPitch(1.5f);
+  EXPECT_TRUE(device().commands().empty()) << "nothing plays, so nothing to tell the device";
+
+  source->play();
+  advance(2.0);  // well into the loop
+  source->setPitch(2.0f);
+  source->setVolume(0.4f);
+  const auto& c = device().commands();
+  ASSERT_EQ(c.size(), 3u);
+  EXPECT_EQ(c[0].kind, Kind::Play);
+  EXPECT_FLOAT_EQ(c[0].pitch, 1.5f);
+  EXPECT_TRUE(c[0].loop);
+  EXPECT_EQ(c[1].kind, Kind::Pitch);
+  EXPECT_FLOAT_EQ(c[1].pitch, 2.0f);
+  EXPECT_EQ(c[1].source, source);
+  EXPECT_EQ(c[2].kind, Kind::Volume);
+  EXPECT_FLOAT_EQ(c[2].volume, 0.4f);
+  EXPECT_TRUE(source->isPlaying());
+}
+
+TEST_F(AudioTest, APitchedClipIsDoneSoonerAndAChangeMidwayPlaysTheRestAtTheNewSpeed) {
+  loadSpeaker();  // half a second of horn
+  source->setPitch(2.0f);
+  source->play();
+  advance(0.2);
+  EXPECT_TRUE(source->isPlaying());
+  advance(0.1);
+  EXPECT_FALSE(source->isPlaying()) << "twice as fast: a quarter of a second";
+
+  source->setPitch(1.0f);
+  source->play();
+  advance(0.25);
+  source->setPitch(0.5f);  // the other half of the clip now takes half a second
+  advance(0.45);
+  EXPECT_TRUE(source->isPlaying());
+  advance(0.1);
+  EXPECT_FALSE(source->isPlaying());
+}
+
+TEST_F(AudioTest, AOneShotKeepsThePitchItStartedWith) {
+  loadSpeaker();
+  source->setPitch(0.5f);
+  source->playOneShot(tap);  // a tenth of a second, at half speed
+  ASSERT_EQ(device().commands().size(), 1u);
+  EXPECT_EQ(device().commands()[0].kind, Kind::OneShot);
+  EXPECT_FLOAT_EQ(device().commands()[0].pitch, 0.5f);
+  source->setPitch(1.0f);
+  EXPECT_EQ(device().commands().size(), 1u) << "no voice plays to take the new pitch";
+  advance(0.15);
+  EXPECT_TRUE(source->isPlaying());
+  advance(0.1);
+  EXPECT_FALSE(source->isPlaying());
 }
 
 TEST_F(AudioTest, PlayingLastsTheClipInUnscaledTime) {

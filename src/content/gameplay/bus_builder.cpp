@@ -1,5 +1,5 @@
-// The player's bus: one rigid body with the car controller and the trigger
-// handler, two bodies (buses 1 and 3, buses 2 and 4) with their doors and
+// The player's bus: one rigid body with the car controller, its sounds and the
+// trigger handler, two bodies (buses 1 and 3, buses 2 and 4) with their doors and
 // headlights, the points the passengers walk through, and the stop camera.
 
 #include "content/gameplay/bus_door_closer.hpp"
@@ -16,6 +16,7 @@
 #include "game/level/truck_load.hpp"
 #include "game/transport/player_collision_control.hpp"
 #include "vehicle/car_controller.hpp"
+#include "vehicle/car_sounds.hpp"
 
 namespace fareway {
 
@@ -101,6 +102,12 @@ void buildBus(GameplayBuild& b) {
   body_.setKinematic(true);
   auto& car = bus.addComponent<fw::CarController>();
   car.engineRunning = false;
+  // The bus's own sounds follow its engine, brakes and tyres.
+  auto& carSounds = bus.addComponent<fw::CarSounds>();
+  fw::GameObject& sounds = build::child(bus, "BusSounds");
+  carSounds.engine = &build::sound(sounds, "EngineSound", b.sounds.engineLoop, true);
+  carSounds.tyres = &build::sound(sounds, "TyreSound", b.sounds.tyreScrub, true);
+  carSounds.brakes = &build::sound(sounds, "BrakeSound", b.sounds.brakeHiss);
   auto& handler = bus.addComponent<PlayerCollisionControl>();
   b.handler = &handler;
   handler.Player = &bus;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "content/gameplay/bus_sounds.hpp"
 #include "engine/media/asset_library.hpp"
 #include "engine/media/audio_clip.hpp"
 
@@ -82,15 +83,6 @@ std::unique_ptr<fw::AudioClip> engineVoice(const std::string& name) {
   return s.clip(name);
 }
 
-std::unique_ptr<fw::AudioClip> door(const std::string& name) {
-  Score s(1.0);
-  auto hiss = tone(fw::Waveform::Noise, 0, 0, 0.5, 0.30f, 0.3f);
-  hiss.seed = 7;
-  s.add(0.0, hiss);
-  s.add(0.35, tone(fw::Waveform::Triangle, 180.0f, 120.0f, 0.45, 0.35f, 0.2f));
-  return s.clip(name);
-}
-
 std::unique_ptr<fw::AudioClip> click(const std::string& name) {
   return fw::AudioClip::synthesise(name, tone(fw::Waveform::Square, 1200.0f, 800.0f, 0.05, 0.3f, 0.03f));
 }
@@ -146,7 +138,7 @@ struct ClipRecipe {
 const ClipRecipe kClips[] = {
     {"GameMusic", &GameplaySounds::music, music},
     {"GameClick", &GameplaySounds::click, click},
-    {"DoorOpen", &GameplaySounds::door, door},
+    {"DoorOpen", &GameplaySounds::door, bus_sounds::doorOpen},
     {"BusHorn", &GameplaySounds::horn, horn},
     {"EngineVoice", &GameplaySounds::engineVoice, engineVoice},
     {"BusArrivedChime", &GameplaySounds::arrivedChime, arrivedChime},
@@ -155,6 +147,9 @@ const ClipRecipe kClips[] = {
     {"TrafficNoise", &GameplaySounds::trafficNoise, trafficNoise},
     {"Thunder", &GameplaySounds::thunder, thunder},
     {"Wind", &GameplaySounds::wind, wind},
+    {"EngineLoop", &GameplaySounds::engineLoop, bus_sounds::engineLoop},
+    {"TyreScrub", &GameplaySounds::tyreScrub, bus_sounds::tyreScrub},
+    {"BrakeHiss", &GameplaySounds::brakeHiss, bus_sounds::brakeHiss},
 };
 
 }  // namespace

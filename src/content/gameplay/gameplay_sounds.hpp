@@ -12,7 +12,7 @@ namespace fareway {
 struct GameplaySounds {
   fw::AudioClip* music = nullptr;           // looping drive music
   fw::AudioClip* click = nullptr;           // a button
-  fw::AudioClip* door = nullptr;            // the door sliding open with a hiss
+  fw::AudioClip* door = nullptr;            // the pneumatic door opening: valve, air, leaves, stop
   fw::AudioClip* horn = nullptr;
   fw::AudioClip* engineVoice = nullptr;     // the starter turning the engine over, then idling
   fw::AudioClip* arrivedChime = nullptr;    // announcement at the pick-up stop
@@ -21,6 +21,9 @@ struct GameplaySounds {
   fw::AudioClip* trafficNoise = nullptr;    // a parked car's horn when the bus passes close
   fw::AudioClip* thunder = nullptr;
   fw::AudioClip* wind = nullptr;
+  fw::AudioClip* engineLoop = nullptr;      // the engine running, recorded at idle; looped at its speed's pitch
+  fw::AudioClip* tyreScrub = nullptr;       // looped while the tyres scrub in a hard turn
+  fw::AudioClip* brakeHiss = nullptr;       // the air brakes when the bus comes to a stop
 };
 
 GameplaySounds gameplaySounds(fw::AssetLibrary& library);

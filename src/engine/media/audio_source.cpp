@@ -37,15 +37,27 @@ void AudioSource::setVolume(float volume) {
   if (AudioSystem* s = system()) s->backend().setVolume(*this, volume_);
 }
 
+void AudioSource::setPitch(float pitch) {
+  pitch = std::isnan(pitch) ? 1.0f : std::clamp(pitch, kMinPitch, kMaxPitch);
+  if (pitch == pitch_) return;
+  // The rest of a clip that is not looping plays out at the new speed.
+  const double t = now();
+  const bool sounding = mainPlaying(t);
+  if (sounding && !looping_) mainEnds_ = t + (mainEnds_ - t) * pitch_ / pitch;
+  pitch_ = pitch;
+  if (!sounding) return;
+  if (AudioSystem* s = system()) s->backend().setPitch(*this, pitch_);
+}
+
 void AudioSource::play() {
   AudioClip* c = clip.get();
   if (c == nullptr || !canPlay()) return;
   const double t = now();
   playing_ = true;
   looping_ = loop;
-  mainEnds_ = t + c->duration();
+  mainEnds_ = t + c->duration() / pitch_;
   if (AudioSystem* s = system()) {
-    s->backend().play(*this, *c, volume_, loop);
+    s->backend().play(*this, *c, volume_, pitch_, loop);
     s->played(*this, *c, volume_, false, t);
   }
 }
@@ -54,9 +66,9 @@ void AudioSource::playOneShot(AudioClip* oneShot, float volumeScale) {
   if (oneShot == nullptr || !canPlay()) return;
   const double t = now();
   const float v = volume_ * unit(volumeScale);
-  oneShotEnds_ = std::max(oneShotEnds_, t + oneShot->duration());
+  oneShotEnds_ = std::max(oneShotEnds_, t + oneShot->duration() / pitch_);
   if (AudioSystem* s = system()) {
-    s->backend().playOneShot(*this, *oneShot, v);
+    s->backend().playOneShot(*this, *oneShot, v, pitch_);
     s->played(*this, *oneShot, v, true, t);
   }
 }
@@ -69,10 +81,11 @@ void AudioSource::stop() {
   if (AudioSystem* s = system()) s->backend().stop(*this);
 }
 
+bool AudioSource::mainPlaying(double t) const { return playing_ && (looping_ || t < mainEnds_); }
+
 bool AudioSource::isPlaying() const {
   const double t = now();
-  const bool main = playing_ && (looping_ || t < mainEnds_);
-  return main || t < oneShotEnds_;
+  return mainPlaying(t) || t < oneShotEnds_;
 }
 
 void AudioSource::OnEnable() {
@@ -83,6 +96,7 @@ void AudioSource::OnDisable() { stop(); }
 
 void AudioSource::reflect(Reflection& r) {
   r.field("volume", volume_);
+  r.field("pitch", pitch_);
   r.field("loop", loop);
   r.field("playOnAwake", playOnAwake);
   r.operation("play", &AudioSource::play);

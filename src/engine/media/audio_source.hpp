@@ -12,6 +12,10 @@ class AudioSystem;
 // as playing until its clip (or its last one-shot) has run its duration in
 // unscaled time, for ever while looping, or until stop(). It plays only while
 // enabled on an active object; disabling or deactivating it stops it.
+//
+// Its pitch is a playback speed (1 as recorded, 2 an octave up and done in
+// half the time): a change reaches the main clip at once, even mid-loop,
+// while a one-shot keeps the pitch and volume it started with.
 class AudioSource : public Behaviour {
   FW_COMPONENT(AudioSource)
 
@@ -24,6 +28,11 @@ class AudioSource : public Behaviour {
   float volume() const { return volume_; }
   // Clamped to 0..1; reaches a sound that is playing at once.
   void setVolume(float volume);
+  static constexpr float kMinPitch = 0.25f;
+  static constexpr float kMaxPitch = 4.0f;
+  float pitch() const { return pitch_; }
+  // Clamped to kMinPitch..kMaxPitch (1 for NaN).
+  void setPitch(float pitch);
 
   void play();
   // Nothing happens without a clip; volumeScale (clamped to 0..1) multiplies the source volume.
@@ -37,10 +46,12 @@ class AudioSource : public Behaviour {
 
  private:
   bool canPlay() const;
+  bool mainPlaying(double t) const;
   double now() const;
   AudioSystem* system() const;
 
   float volume_ = 1.0f;
+  float pitch_ = 1.0f;
   bool playing_ = false;
   bool looping_ = false;      // loop as it was when the clip started
   double mainEnds_ = 0.0;     // unscaled seconds since start

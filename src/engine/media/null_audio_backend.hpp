@@ -11,19 +11,21 @@ namespace fw {
 // written down in order, so tests can see exactly what reached the device.
 class NullAudioBackend final : public AudioBackend {
  public:
-  enum class Kind { Play, OneShot, Stop, Volume, ListenerVolume };
+  enum class Kind { Play, OneShot, Stop, Volume, Pitch, ListenerVolume };
   struct Command {
     Kind kind;
     const AudioSource* source = nullptr;  // none for ListenerVolume
     std::string clip;                     // Play and OneShot
-    float volume = 0.0f;
+    float volume = 0.0f;                  // Play, OneShot, Volume and ListenerVolume
+    float pitch = 1.0f;                   // Play, OneShot and Pitch
     bool loop = false;
   };
 
-  void play(const AudioSource& source, const AudioClip& clip, float volume, bool loop) override;
-  void playOneShot(const AudioSource& source, const AudioClip& clip, float volume) override;
+  void play(const AudioSource& source, const AudioClip& clip, float volume, float pitch, bool loop) override;
+  void playOneShot(const AudioSource& source, const AudioClip& clip, float volume, float pitch) override;
   void stop(const AudioSource& source) override;
   void setVolume(const AudioSource& source, float volume) override;
+  void setPitch(const AudioSource& source, float pitch) override;
   void setListenerVolume(float volume) override;
 
   const std::vector<Command>& commands() const { return commands_; }

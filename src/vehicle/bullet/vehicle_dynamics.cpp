@@ -27,6 +27,7 @@ struct VehicleDynamics::Plan {
   bool handbrake = false;
   bool held = false;
   bool engineBraking = false;
+  float throttle = 0.0f;     // 0..1: the drive pedal as the engine takes it, after the governor
 };
 
 VehicleDynamics::VehicleDynamics(btDynamicsWorld& world, btRigidBody& chassis, const CarTuning& tuning,
@@ -160,11 +161,13 @@ VehicleDynamics::Plan VehicleDynamics::plan(double seconds, const DriveCommand& 
       const float force = std::min(tuning_.maxDriveForce,
                                    tuning_.enginePower / std::max(std::fabs(forwardSpeed), kMinPowerSpeed));
       const float governor = std::clamp((limit - forwardSpeed) * kKmhPerMs / kGovernorBandKmh, 0.0f, 1.0f);
-      p.drive = force * governor * drivePedal;
+      p.throttle = governor * drivePedal;
+      p.drive = force * p.throttle;
     } else {
       const float limit = tuning_.maxReverseSpeedKmh / kKmhPerMs;
       const float governor = std::clamp((limit + forwardSpeed) * kKmhPerMs / kGovernorBandKmh, 0.0f, 1.0f);
-      p.drive = -tuning_.reverseForce * governor * drivePedal;
+      p.throttle = governor * drivePedal;
+      p.drive = -tuning_.reverseForce * p.throttle;
     }
   }
   // Once held, the car stays held until the driver asks to move, or until
@@ -236,9 +239,14 @@ void VehicleDynamics::step(double seconds, const DriveCommand& command) {
     vehicle_->updateVehicle(static_cast<btScalar>(seconds));
 
     status_.wheelsOnGround = 0;
+    float grip = 1.0f;  // the raycast vehicle's share of each tyre's impulse that its grip allowed
     for (int i = 0; i < wheelCount(); ++i) {
-      if (vehicle_->getWheelInfo(i).m_raycastInfo.m_isInContact) ++status_.wheelsOnGround;
+      const btWheelInfo& wheel = vehicle_->getWheelInfo(i);
+      if (!wheel.m_raycastInfo.m_isInContact) continue;
+      ++status_.wheelsOnGround;
+      grip = std::min(grip, wheel.m_skidInfo);
     }
+    status_.wheelSlip = std::clamp(1.0f - grip, 0.0f, 1.0f);
     if (p.held) {
       holdStill(seconds);
     } else {
@@ -248,6 +256,7 @@ void VehicleDynamics::step(double seconds, const DriveCommand& command) {
   }
 
   status_.held = p.held;
+  status_.throttle = p.throttle;
   status_.reversing = reverse_;
   status_.steerAngle = degrees(steerAngle_);
 }
@@ -256,9 +265,16 @@ void VehicleDynamics::observe(bool engineRunning) {
   // The wheels go where the body went in the step.
   for (int i = 0; i < wheelCount(); ++i) vehicle_->updateWheelTransform(i, false);
   const bool moving = chassis_->isInWorld() && !chassis_->isStaticOrKinematicObject();
-  const btVector3 forward = chassis_->getCenterOfMassTransform().getBasis().getColumn(2);
-  const float speedKmh = moving ? chassis_->getLinearVelocity().dot(forward) * kKmhPerMs : 0.0f;
+  const btMatrix3x3& basis = chassis_->getCenterOfMassTransform().getBasis();
+  const float forwardSpeed = moving ? chassis_->getLinearVelocity().dot(basis.getColumn(2)) : 0.0f;
+  const float speedKmh = forwardSpeed * kKmhPerMs;
   status_.speedKmh = speedKmh;
+  // A yaw to the right is a turn about the up axis by a positive angle.
+  status_.lateralAccel = moving ? forwardSpeed * chassis_->getAngularVelocity().dot(basis.getColumn(1)) : 0.0f;
+  if (!moving) {
+    status_.throttle = 0.0f;
+    status_.wheelSlip = 0.0f;
+  }
   gearbox_.update(speedKmh, reverse_ && engineRunning, engineRunning);
   status_.gear = gearbox_.gear();
   status_.engineRpm = gearbox_.rpm();
