@@ -174,6 +174,17 @@ TEST_F(AudioTest, AOneShotKeepsThePitchItStartedWith) {
   EXPECT_FALSE(source->isPlaying());
 }
 
+TEST_F(AudioTest, TheHeadlessDeviceKeepsOnlyItsLatestRequests) {
+  loadSpeaker(false, true);
+  source->play();
+  // An engine that changes pitch every frame for a long headless run.
+  const std::size_t frames = NullAudioBackend::kLogSize * 2;
+  for (std::size_t i = 1; i <= frames; ++i) source->setPitch(1.0f + static_cast<float>(i % 1000) / 1000.0f);
+  ASSERT_EQ(device().commands().size(), NullAudioBackend::kLogSize);
+  EXPECT_EQ(device().commands().back().kind, Kind::Pitch);
+  EXPECT_FLOAT_EQ(device().commands().back().pitch, source->pitch());
+}
+
 TEST_F(AudioTest, PlayingLastsTheClipInUnscaledTime) {
   loadSpeaker();
   runtime.time().setTimeScale(0.0f);  // a paused game still hears its sounds end

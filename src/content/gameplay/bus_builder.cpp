@@ -123,6 +123,8 @@ void buildBus(GameplayBuild& b) {
   handler.BusBody2 = &body(b, 1, car, door2);
   handler.DoorBus1 = door1;
   handler.DoorBus2 = door2;
+  fw::AudioSource& doorShuts = build::sound(sounds, "DoorCloseSound", b.sounds.doorClose);
+  for (fw::GameObject* door : {door1, door2}) door->getComponent<BusDoorCloser>()->sound = &doorShuts;
   handler.Body = {b.look.busBodies[0], b.look.busBodies[1]};
   for (fw::Texture* t : b.look.liveries) {
     handler.Buses_Textures.emplace_back(t);

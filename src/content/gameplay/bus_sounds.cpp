@@ -39,16 +39,18 @@ class LowPass {
   double y_ = 0.0;
 };
 
-// Noise between two corner frequencies. For a loop the filters run over the
-// samples twice, so the end flows into the start.
+// Noise between two corner frequencies, falling off twice as steeply above
+// the upper one (little is left for a raised pitch to fold back). For a loop
+// the filters run over the samples twice, so the end flows into the start.
 std::vector<float> bandNoise(std::size_t count, std::uint32_t seed, double lowHz, double highHz, bool loop) {
   const std::vector<float> white = whiteNoise(count, seed);
   LowPass below(highHz);
+  LowPass belowAgain(highHz);
   LowPass rumble(lowHz);
   std::vector<float> out(count);
   for (int pass = loop ? 0 : 1; pass < 2; ++pass) {
     for (std::size_t i = 0; i < count; ++i) {
-      const double band = below(white[i]);
+      const double band = belowAgain(below(white[i]));
       out[i] = static_cast<float>(band - rumble(band));
     }
   }
@@ -142,6 +144,25 @@ std::unique_ptr<fw::AudioClip> doorOpen(const std::string& name) {
                      0.5 * air[i] * envelope(t, 0.01, 0.02, 0.18) + 1.4 * rumble[i] * moving +
                      0.9 * knock * envelope(t, kStop, 0.002, 0.06) +
                      0.8 * click[i] * envelope(t, kStop, 0.001, 0.01);
+    const double release = std::min(1.0, (1.0 - t) / 0.05);
+    s[i] = static_cast<float>(v * release);
+  }
+  return finish(name, std::move(s), 0.7f);
+}
+
+std::unique_ptr<fw::AudioClip> doorClose(const std::string& name) {
+  std::vector<float> s = samples(1.0);
+  const std::vector<float> air = bandNoise(s.size(), 37, 1800.0, 6500.0, false);
+  const std::vector<float> rumble = bandNoise(s.size(), 41, 60.0, 380.0, false);
+  constexpr double kShut = 0.45;  // seconds: the leaves meet
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const double t = at(i);
+    const double moving = t < kShut ? std::sin(kTwoPi * 0.5 * t / kShut) : 0.0;
+    const double since = std::max(t - kShut, 0.0);
+    const double thud = std::sin(kTwoPi * (65.0 - 40.0 * std::min(since, 0.12)) * since);
+    const double v = 1.4 * rumble[i] * moving + 1.1 * thud * envelope(t, kShut, 0.002, 0.07) +
+                     0.6 * rumble[i] * envelope(t, kShut, 0.001, 0.03) +
+                     0.45 * air[i] * envelope(t, kShut + 0.05, 0.02, 0.15);
     const double release = std::min(1.0, (1.0 - t) / 0.05);
     s[i] = static_cast<float>(v * release);
   }

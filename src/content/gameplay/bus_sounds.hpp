@@ -21,5 +21,7 @@ std::unique_ptr<fw::AudioClip> tyreScrub(const std::string& name);
 std::unique_ptr<fw::AudioClip> brakeHiss(const std::string& name);
 // The pneumatic door: the valve, the air, the leaves moving and their stop.
 std::unique_ptr<fw::AudioClip> doorOpen(const std::string& name);
+// The same door shutting: the leaves rumble back and thud into their seal, the air lets go.
+std::unique_ptr<fw::AudioClip> doorClose(const std::string& name);
 
 }  // namespace fareway::bus_sounds

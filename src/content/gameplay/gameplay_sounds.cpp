@@ -150,6 +150,7 @@ const ClipRecipe kClips[] = {
     {"EngineLoop", &GameplaySounds::engineLoop, bus_sounds::engineLoop},
     {"TyreScrub", &GameplaySounds::tyreScrub, bus_sounds::tyreScrub},
     {"BrakeHiss", &GameplaySounds::brakeHiss, bus_sounds::brakeHiss},
+    {"DoorClose", &GameplaySounds::doorClose, bus_sounds::doorClose},
 };
 
 }  // namespace

@@ -24,6 +24,7 @@ struct GameplaySounds {
   fw::AudioClip* engineLoop = nullptr;      // the engine running, recorded at idle; looped at its speed's pitch
   fw::AudioClip* tyreScrub = nullptr;       // looped while the tyres scrub in a hard turn
   fw::AudioClip* brakeHiss = nullptr;       // the air brakes when the bus comes to a stop
+  fw::AudioClip* doorClose = nullptr;       // the pneumatic door shutting as the bus pulls away
 };
 
 GameplaySounds gameplaySounds(fw::AssetLibrary& library);

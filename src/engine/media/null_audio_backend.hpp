@@ -1,7 +1,7 @@
 #pragma once
 
+#include <deque>
 #include <string>
-#include <vector>
 
 #include "engine/media/audio_backend.hpp"
 
@@ -9,8 +9,12 @@ namespace fw {
 
 // The sound device of headless runs: nothing is heard, every request is
 // written down in order, so tests can see exactly what reached the device.
+// Only the latest requests are kept: a long run whose engine sound changes
+// pitch every frame does not grow without end.
 class NullAudioBackend final : public AudioBackend {
  public:
+  static constexpr std::size_t kLogSize = 4096;  // requests kept; older ones are forgotten
+
   enum class Kind { Play, OneShot, Stop, Volume, Pitch, ListenerVolume };
   struct Command {
     Kind kind;
@@ -28,11 +32,13 @@ class NullAudioBackend final : public AudioBackend {
   void setPitch(const AudioSource& source, float pitch) override;
   void setListenerVolume(float volume) override;
 
-  const std::vector<Command>& commands() const { return commands_; }
+  const std::deque<Command>& commands() const { return commands_; }
   void clear() { commands_.clear(); }
 
  private:
-  std::vector<Command> commands_;
+  void record(Command command);
+
+  std::deque<Command> commands_;
 };
 
 }  // namespace fw
