@@ -53,9 +53,10 @@ int runGame(const CommandLine& cmd, const DataFolder& folder, std::ostream& out,
   runtime.services().setHeadless(true);
   runtime.log().setEcho(cmd.verbose || !cmd.scenario);
   const auto logFile = folder.path() / "fareway.log";
-  if (!runtime.log().openFile(logFile)) err << "fareway: cannot write the log file " << logFile.string() << "\n";
-  runtime.setPreferenceStore(
-      fw::PreferenceStore::open(folder.path(), [&runtime](const std::string& line) { runtime.log().error(line); }));
+  if (!runtime.log().openFile(logFile))
+    err << "fareway: cannot write the log file " << logFile.string() << "\n";
+  runtime.setPreferenceStore(fw::PreferenceStore::open(
+      folder.path(), [&runtime](const std::string& line) { runtime.log().error(line); }));
   if (cmd.seed) runtime.random().seed(*cmd.seed);
 
   GameOptions options;
@@ -65,12 +66,19 @@ int runGame(const CommandLine& cmd, const DataFolder& folder, std::ostream& out,
   fw::SdlMixerAudio* audio = nullptr;  // the runtime owns it
   if (!cmd.headless) {
     options.audioDevice = [&runtime, &audio] {
-      auto device = std::make_unique<fw::SdlMixerAudio>([&runtime](const std::string& line) { runtime.log().info(line); });
+      auto device = std::make_unique<fw::SdlMixerAudio>(
+          [&runtime](const std::string& line) { runtime.log().info(line); });
       audio = device.get();
       return device;
     };
   }
-  installGame(runtime, options);
+  try {
+    installGame(runtime, options);
+  } catch (const std::exception& e) {
+    // A data file that cannot be used: its message names the file, the place and what is wrong.
+    err << "fareway: " << e.what() << "\n";
+    return kExitUsage;
+  }
   const double frameSeconds = cmd.frameSeconds.value_or(CommandLine::kDefaultFrameSeconds);
 
   bool healthy = true;
@@ -127,6 +135,10 @@ int runApplication(std::span<const std::string_view> args, std::ostream& out, st
   } catch (const DataFolder::Error& e) {
     err << "fareway: " << (cmd.dataDir ? "--data-dir: " : "") << e.what() << "\n";
     return cmd.dataDir ? kExitUsage : kExitFailure;
+  } catch (const std::exception& e) {
+    // Caught here so that the way out unwinds and a temporary data folder is removed.
+    err << "fareway: " << e.what() << "\n";
+    return kExitFailure;
   }
 }
 

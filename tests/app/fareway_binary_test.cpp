@@ -188,5 +188,45 @@ TEST_F(Binary, AScenarioWithDataDirKeepsItsProgress) {
   EXPECT_EQ(r.status, 0) << r.out << r.err;
 }
 
+// One data file damaged: the run never starts, says where and why in one
+// line, exits 2 and leaves no temporary folder behind.
+struct DamagedFile {
+  std::string name;
+  std::string file;  // under data/
+  std::string bytes;
+  std::string place;  // "LINE:COLUMN: reason" as the message gives it
+};
+
+class DamagedDataFile : public Binary, public ::testing::WithParamInterface<DamagedFile> {};
+
+TEST_P(DamagedDataFile, StopsTheStartWithOneLineAndExitTwo) {
+  const fs::path data = home_ / "data";
+  fs::copy(fs::path(FAREWAY_TEST_DATA_DIR) / ".." / "data", data, fs::copy_options::recursive);
+  std::ofstream(data / GetParam().file, std::ios::trunc) << GetParam().bytes;
+  const fs::path play = scenario("play.scn", "launch\nexpect scene Startup\n");
+  const std::map<std::string, std::string> env{{"HOME", (home_ / "home").string()},
+                                               {"TMPDIR", (home_ / "tmp").string()},
+                                               {"FAREWAY_DATA_DIR", data.string()}};
+  const std::string line = "fareway: " + (data / GetParam().file).string() + ":" + GetParam().place + "\n";
+  for (const auto& args : {std::vector<std::string>{"--headless", "--scenario", play.string()},
+                           std::vector<std::string>{"--headless", "--frames", "5"}}) {
+    const Outcome r = fareway(args, env);
+    EXPECT_EQ(r.status, 2) << args[1];
+    EXPECT_EQ(r.err, line) << args[1];
+    EXPECT_TRUE(fs::is_empty(home_ / "tmp")) << "the run's temporary folder is removed";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedDataFile,
+    ::testing::Values(DamagedFile{"Levels", "levels/outdoor.json", "{\"levels\": [ {\"name\": 3,,}",
+                                  "1:25: expected a key in quotes"},
+                      DamagedFile{"Briefings", "levels/briefings.json", "[1, 2", "1:6: expected ',' or ']'"},
+                      DamagedFile{"Chunks", "endless/chunks.json", "{}\n\n  x",
+                                  "3:3: unexpected text after the end of the value"},
+                      DamagedFile{"Links", "links.json", "",
+                                  "1:1: expected a value, found the end of the file"}),
+    [](const auto& info) { return info.param.name; });
+
 }  // namespace
 }  // namespace fareway

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 
 #include "road_fixture.hpp"
@@ -137,6 +138,15 @@ TEST_F(RoadTest, AnExitVolumeLeftTwiceLaysOneChunkAndPaysFiftyOnce) {
   EXPECT_EQ(coins(), 300);
   EXPECT_EQ(runtime.prefs().getInt("coins", 0), 7);
   EXPECT_TRUE(exitOf(first).exited);
+}
+
+TEST_F(RoadTest, EndlessCoinsStopAtTheLargestStorableValue) {
+  LevelChunkData& north = kind("North", D::South, D::North);
+  runtime.prefs().setInt("endlessCoin", std::numeric_limits<int>::max() - 10);
+  start({&north}, &north, 2);
+  exitOf(*laid()[0]).OnTriggerExit(busCollider());
+  exitOf(*laid()[1]).OnTriggerExit(busCollider());
+  EXPECT_EQ(coins(), std::numeric_limits<int>::max());
 }
 
 TEST_F(RoadTest, AColliderWithoutTheMarkerLeavingDoesNothing) {

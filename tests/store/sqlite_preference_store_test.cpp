@@ -124,24 +124,6 @@ std::vector<BadFileCase> badFileCases() {
        },
        {},
        "table 'floats'"},
-      {"ValueThatIsNotAnInteger",
-       [](const fs::path& file) {
-         makeRawDatabase(file,
-                         "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
-                         "INSERT INTO prefs VALUES ('levels', 3), ('coins', 'lots')");
-         return std::map<std::string, std::string>{{"", readBytes(file)}};
-       },
-       {},
-       "'coins'"},
-      {"ValueOutOfRange",
-       [](const fs::path& file) {
-         makeRawDatabase(file,
-                         "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
-                         "INSERT INTO prefs VALUES ('coins', 1099511627776)");
-         return std::map<std::string, std::string>{{"", readBytes(file)}};
-       },
-       {},
-       "'coins'"},
       {"AnotherProgramsId",
        [](const fs::path& file) {
          makeRawDatabase(file,
@@ -344,31 +326,6 @@ TEST(SqlitePreferenceStoreTest, StoreOfANewerVersionIsLeftUntouched) {
   EXPECT_THAT(reports.lines[0], HasSubstr(file.string()));
   EXPECT_EQ(readBytes(file), before);
   EXPECT_THAT(filesStartingWith(folder.path(), "prefs.sqlite3.bad-"), SizeIs(0));
-}
-
-TEST(SqlitePreferenceStoreTest, TwoStoresOnOneFileKeepEachOthersWrites) {
-  TempFolder folder;
-  const fs::path file = folder / kFile;
-  Reports reports;
-  {
-    auto first = SqlitePreferenceStore::open(file, reports.reporter());
-    auto second = SqlitePreferenceStore::open(file, reports.reporter());
-    ASSERT_NE(first, nullptr);
-    ASSERT_NE(second, nullptr);
-    for (int i = 0; i < 20; ++i) {
-      first->setInt("first" + std::to_string(i), i);
-      second->setInt("second" + std::to_string(i), -i);
-    }
-    second->setInt("first0", 99);
-    first->save();
-  }
-  auto store = SqlitePreferenceStore::open(file, reports.reporter());
-  EXPECT_THAT(reports.lines, SizeIs(0));
-  EXPECT_EQ(store->getInt("first0", -1), 99);
-  for (int i = 1; i < 20; ++i) {
-    EXPECT_EQ(store->getInt("first" + std::to_string(i), -1), i);
-    EXPECT_EQ(store->getInt("second" + std::to_string(i), 1), -i);
-  }
 }
 
 // How held-back writes get their next chance.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include "engine/store/preference_map.hpp"
 #include "engine/store/preference_store.hpp"
 
@@ -9,6 +11,7 @@ namespace fw {
 // whose data folder cannot be written.
 class MemoryPreferenceStore final : public PreferenceStore {
  public:
+  explicit MemoryPreferenceStore(PreferenceMap values = {}) : values_(std::move(values)) {}
   int getInt(std::string_view key, int defaultValue = 0) const override;
   bool hasKey(std::string_view key) const override;
   void setInt(std::string_view key, int value) override;

@@ -26,16 +26,31 @@ std::error_code folderProblem(const std::filesystem::path& folder) {
 
 }  // namespace
 
+PreferenceStore::Batch::Batch(PreferenceStore& store) : store_(&store) { ++store_->batchDepth_; }
+
+PreferenceStore::Batch::Batch(Batch&& other) noexcept : store_(other.store_) { other.store_ = nullptr; }
+
+PreferenceStore::Batch::~Batch() { commit(); }
+
+void PreferenceStore::Batch::commit() {
+  if (store_ == nullptr) return;
+  if (--store_->batchDepth_ == 0) store_->endBatch();
+  store_ = nullptr;
+}
+
 std::unique_ptr<PreferenceStore> PreferenceStore::open(const std::filesystem::path& folder, Reporter report) {
-  if (const std::error_code ec = folderProblem(folder)) {
+  const std::filesystem::path file = folder / SqlitePreferenceStore::kFileName;
+  std::error_code exists;
+  // A store that can still be read is read, even where it cannot be written.
+  if (const std::error_code ec = folderProblem(folder);
+      ec && !std::filesystem::is_regular_file(file, exists)) {
     if (report) {
       report("Cannot use the data folder " + folder.string() + " (" + ec.message() +
              "); progress is kept in memory only and is lost when the game ends");
     }
     return inMemory();
   }
-  if (auto store =
-          SqlitePreferenceStore::open(folder / SqlitePreferenceStore::kFileName, std::move(report))) {
+  if (auto store = SqlitePreferenceStore::open(file, std::move(report))) {
     return store;
   }
   return inMemory();

@@ -7,6 +7,7 @@
 #include "engine/media/audio_source.hpp"
 #include "engine/store/preference_store.hpp"
 #include "engine/ui/text.hpp"
+#include "game/state/progress.hpp"
 
 namespace fareway {
 
@@ -38,7 +39,7 @@ void RewardedCounter::ShowRewarded() {
 }
 
 void RewardedCounter::Rewarded() {
-  ++_WatchCount;
+  _WatchCount = Progress::addCapped(_WatchCount, 1);
   prefs().setInt(_CountKey, _WatchCount);
   prefs().save();
   if (fw::Text* text = _WatchedCountText.get()) text->setText(std::to_string(_WatchCount));

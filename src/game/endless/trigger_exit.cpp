@@ -18,7 +18,8 @@ void TriggerExit::OnTriggerExit(fw::Collider& other) {
   if (other.gameObject().getComponent<CarTag>() == nullptr || exited) return;
   exited = true;
   OnChunkExited.raise();
-  prefs().setInt(keys::endlessCoin, prefs().getInt(keys::endlessCoin, 0) + kCoinsPerChunk);
+  prefs().setInt(keys::endlessCoin,
+                 Progress::addCapped(prefs().getInt(keys::endlessCoin, 0), kCoinsPerChunk));
   StartSequence(WaitAndDeactivate());
 }
 

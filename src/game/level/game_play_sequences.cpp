@@ -1,8 +1,6 @@
-#include <climits>
-#include <cstdint>
-
 #include "engine/core/runtime.hpp"
 #include "engine/media/audio_source.hpp"
+#include "engine/store/preference_store.hpp"
 #include "engine/ui/number_counter.hpp"
 #include "engine/ui/text.hpp"
 #include "game/level/game_play.hpp"
@@ -19,13 +17,6 @@ namespace fareway {
 namespace {
 
 using Selection = MainMenuControllerOrvantaQX_Ridemark;
-
-// The balance after a payment, held at the largest storable value rather
-// than wrapping round to a negative balance.
-int paid(int balance, int amount) {
-  const std::int64_t sum = static_cast<std::int64_t>(balance) + amount;
-  return sum > INT_MAX ? INT_MAX : static_cast<int>(sum);
-}
 
 }  // namespace
 
@@ -77,7 +68,10 @@ fw::Sequence GamePlay::loadPaused() {
 
 fw::Sequence GamePlay::loadComplete() {
   gameplay_ads::showLoadingInterstitial();
-  prefs().setInt(keys::coins, paid(prefs().getInt(keys::coins, 0), Progress::kLevelReward));
+  // The reward is read back at once but reaches the disk with the unlock, at
+  // the end of the next step: a kill in between keeps neither.
+  fw::PreferenceStore::Batch reward(prefs());
+  prefs().setInt(keys::coins, Progress::addCapped(prefs().getInt(keys::coins, 0), Progress::kLevelReward));
   co_await fw::Wait(0);
   setShown(levelCompletePanel, true);
   if (GamePlay* controller = Instance.get()) setShown(controller->TarvoCamera, true);
@@ -86,6 +80,7 @@ fw::Sequence GamePlay::loadComplete() {
     log().info("Mode " + std::to_string(Selection::mode));
     Progress::applyUnlockRule(prefs(), Selection::mode, Selection::levelNo);
   }
+  reward.commit();
   countOn(LevelUpEarnig, 0, kEarning);
   countOn(LevelUpTimer, 0, kTimer);
   countOn(LevelUpNetEarning, 0, kNetEarning);

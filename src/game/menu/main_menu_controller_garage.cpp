@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "engine/core/runtime.hpp"
+#include "engine/store/preference_store.hpp"
 #include "engine/ui/text.hpp"
 #include "game/menu/main_menu_controller_orvanta_qx_ridemark.hpp"
 #include "game/menu/shown.hpp"
@@ -87,8 +88,12 @@ void MainMenuControllerOrvantaQX_Ridemark::BuyMethod() {
   if (offer == nullptr) return;
   if (prefs().getInt(keys::coins) >= offer->price) {
     showPriceBadge("");
-    prefs().setInt(keys::coins, prefs().getInt(keys::coins) - offer->price);
-    prefs().setInt(offer->key, 1);
+    {
+      // The coins spent and the bus bought reach the disk together.
+      fw::PreferenceStore::Batch purchase(prefs());
+      prefs().setInt(keys::coins, prefs().getInt(keys::coins) - offer->price);
+      prefs().setInt(offer->key, 1);
+    }
     showOwned(true);
     StartSequence(successLoad());
   } else {

@@ -1,8 +1,18 @@
 #include "game/state/progress.hpp"
 
+#include <cstdint>
+#include <limits>
+
 #include "engine/store/preference_store.hpp"
 
 namespace fareway {
+
+int Progress::addCapped(int value, int amount) {
+  const std::int64_t sum = static_cast<std::int64_t>(value) + amount;
+  if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+  if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+  return static_cast<int>(sum);
+}
 
 std::string_view Progress::unlockKey(int mode) {
   if (mode == 1) return keys::levels;

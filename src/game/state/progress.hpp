@@ -27,6 +27,9 @@ class Progress {
   // Coins a completed level pays.
   static constexpr int kLevelReward = 1500;
 
+  // value + amount, held at the largest (or smallest) storable value instead
+  // of wrapping round: every stored counter rises through this.
+  static int addCapped(int value, int amount);
   // The unlock key of a level mode: "levels" for 1, "levels1" for 2, none otherwise.
   static std::string_view unlockKey(int mode);
   // After level N of a mode is completed: the key rises to N + 1 while it is
