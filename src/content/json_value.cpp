@@ -10,6 +10,33 @@ namespace fareway {
 
 namespace {
 
+// Length of the valid UTF-8 sequence at text[i], or 0 when it is not one
+// (overlong forms, surrogates and values above U+10FFFF included).
+std::size_t utf8Length(std::string_view text, std::size_t i) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char first = byte(i);
+  if (first < 0x80) return 1;
+  std::size_t length = 0;
+  unsigned lowest = 0;
+  unsigned code = 0;
+  if ((first & 0xE0) == 0xC0) {
+    length = 2, lowest = 0x80, code = first & 0x1F;
+  } else if ((first & 0xF0) == 0xE0) {
+    length = 3, lowest = 0x800, code = first & 0x0F;
+  } else if ((first & 0xF8) == 0xF0) {
+    length = 4, lowest = 0x10000, code = first & 0x07;
+  } else {
+    return 0;
+  }
+  if (i + length > text.size()) return 0;
+  for (std::size_t k = 1; k < length; ++k) {
+    if ((byte(i + k) & 0xC0) != 0x80) return 0;
+    code = (code << 6) | (byte(i + k) & 0x3F);
+  }
+  if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+  return length;
+}
+
 constexpr int kMaxDepth = 64;
 
 class Reader {
@@ -186,8 +213,10 @@ class Reader {
       }
       if (static_cast<unsigned char>(c) < 0x20) fail("a line break or control character inside a text in quotes");
       if (c != '\\') {
-        out += c;
-        advance();
+        const std::size_t length = utf8Length(text_, pos_);
+        if (length == 0) fail("bytes that are not UTF-8 inside a text in quotes");
+        out.append(text_.substr(pos_, length));
+        for (std::size_t k = 0; k < length; ++k) advance();
         continue;
       }
       const int escapeColumn = column();
@@ -213,6 +242,9 @@ class Reader {
             code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
           } else if (code >= 0xDC00 && code <= 0xDFFF) {
             fail("a lone surrogate in \\u escapes");
+          } else if (code == 0) {
+            // A zero character would cut the text short wherever it is used.
+            throw JsonSyntaxError(line_, escapeColumn, "a \\u0000 (zero character) inside a text in quotes");
           }
           appendUtf8(out, code);
           break;

@@ -140,7 +140,9 @@ const KeyCase kKeys[] = {
     {"PressHoldRelease", {{"down"}, {}, {}, {"up"}, {}}, {"pressed", "held", "held", "-", "-"}},
     {"TapBetweenTwoFramesCountsOnce", {{"down", "up"}, {}}, {"pressed", "-"}},
     {"RepeatedDownWhileHeldIsNoNewPress", {{"down"}, {"down"}, {"down"}}, {"pressed", "held", "held"}},
-    {"ReleaseAndPressBetweenFramesIsANewPress", {{"down"}, {"up", "down"}, {}}, {"pressed", "pressed", "held"}},
+    {"ReleaseAndPressBetweenFramesIsANewPress",
+     {{"down"}, {"up", "down"}, {}},
+     {"pressed", "pressed", "held"}},
     {"ReleaseAllLetsGo", {{"down"}, {"release all"}, {}}, {"pressed", "-", "-"}},
     {"UpWithoutDown", {{"up"}, {}}, {"-", "-"}},
 };
@@ -169,12 +171,14 @@ TEST_F(CoreTest, KeysReportedDuringAFrameShowInTheNextFrame) {
       if (self.runtime().time().frameCount() == 2) self.runtime().input().reportKeyDown("escape");
     });
     record(o, "second").on("Update", [&](Recorder& self) {
-      seen.push_back(std::string("second:") + (self.runtime().input().getKeyDown("escape") ? "pressed" : "-"));
+      seen.push_back(std::string("second:") +
+                     (self.runtime().input().getKeyDown("escape") ? "pressed" : "-"));
     });
   });
   open("Keys");
   step(2);
-  EXPECT_THAT(seen, ElementsAre("first:-", "second:-", "first:-", "second:-", "first:pressed", "second:pressed"));
+  EXPECT_THAT(seen,
+              ElementsAre("first:-", "second:-", "first:-", "second:-", "first:pressed", "second:pressed"));
 }
 
 // --- Signals
@@ -272,6 +276,31 @@ TEST(LogTest, KeepsLinesAndWritesThemToTheFile) {
   const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   EXPECT_EQ(text, "Switch Control\nerror: no scene named \"Nowhere\" in the build list\n");
   std::filesystem::remove(file);
+}
+
+TEST(LogTest, KeepsThisRunsAndThePreviousRunsFileAndCutsALongOne) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("fareway-core-logs-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const auto file = folder / "fareway.log";
+  const auto slurp = [](const std::filesystem::path& path) {
+    std::ifstream in(path);
+    return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  };
+  for (const char* run : {"first", "second", "third"}) {
+    Log log;
+    ASSERT_TRUE(log.openFile(file, 64));
+    log.info(std::string(run) + " run");
+    for (int i = 0; i < 100; ++i) log.info("a line that the cap will cut");
+    EXPECT_EQ(log.lines().size(), 101u) << "lines in memory are not cut";
+  }
+  const std::string last = slurp(file);
+  EXPECT_EQ(last.rfind("third run\n", 0), 0u) << last;
+  EXPECT_LE(last.size(), 64u + 100u);
+  EXPECT_EQ(last.substr(last.size() - 23), "one run's log may hold\n") << "the last line says it was cut";
+  EXPECT_EQ(slurp(folder / "fareway.log.1").rfind("second run\n", 0), 0u);
+  EXPECT_FALSE(std::filesystem::exists(folder / "fareway.log.2"));
+  std::filesystem::remove_all(folder);
 }
 
 TEST(RandomTest, RangesStayInsideTheirBoundsAndSeedsRepeat) {

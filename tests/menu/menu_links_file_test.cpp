@@ -1,10 +1,10 @@
 #include "content/menu/menu_links_file.hpp"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include <gtest/gtest.h>
 
 namespace fareway {
 namespace {
@@ -40,7 +40,8 @@ TEST_F(LinksFile, ReadsTheThreeAddresses) {
 }
 
 TEST_F(LinksFile, TheShippedFileIsValid) {
-  const MenuLinks links = loadMenuLinks(std::filesystem::path(FAREWAY_TEST_DATA_DIR) / ".." / "data" / "links.json");
+  const MenuLinks links =
+      loadMenuLinks(std::filesystem::path(FAREWAY_TEST_DATA_DIR) / ".." / "data" / "links.json");
   EXPECT_EQ(links.storePage.rfind("https://", 0), 0u);
   EXPECT_EQ(links.developerPage.rfind("https://", 0), 0u);
   EXPECT_EQ(links.privacyPolicy.rfind("https://", 0), 0u);
@@ -80,14 +81,22 @@ INSTANTIATE_TEST_SUITE_P(
                 "1:15", "without spaces"},
         BadFile{"NotText", "{\n  \"storePage\": 12,\n  \"developerPage\": \"https://b.example\"}", "2:16",
                 "must be a text"},
-        BadFile{"Missing", "{\"storePage\": \"https://a.example\", \"developerPage\": \"https://b.example\"}", "1:1",
-                "\"privacyPolicy\" is missing"},
+        BadFile{"Missing", "{\"storePage\": \"https://a.example\", \"developerPage\": \"https://b.example\"}",
+                "1:1", "\"privacyPolicy\" is missing"},
         BadFile{"Misspelt",
                 "{\"storePage\": \"https://a.example\", \"developerpage\": \"https://b.example\", "
                 "\"privacyPolicy\": \"https://c.example\"}",
                 "1:53", "unknown setting \"developerpage\""},
         BadFile{"BrokenJson", "{\"storePage\": \"https://a.example\",,}", "1:35", "expected a key in quotes"},
-        BadFile{"NotAnObject", "\n  [\"https://a.example\"]", "2:3", "must hold one object"}),
+        BadFile{"NotAnObject", "\n  [\"https://a.example\"]", "2:3", "must hold one object"},
+        BadFile{"OverlongUtf8",
+                "{\"storePage\": \"https://a.example/\xc0\xae\", \"developerPage\": \"https://b.example\", "
+                "\"privacyPolicy\": \"https://c.example\"}",
+                "1:34", "not UTF-8"},
+        BadFile{"ZeroCharacter",
+                "{\"storePage\": \"https://a.example/\\u0000x\", \"developerPage\": \"https://b.example\", "
+                "\"privacyPolicy\": \"https://c.example\"}",
+                "1:34", "zero character"}),
     [](const ::testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
 
 TEST_F(LinksFile, AMissingFileNamesIt) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "sdk/analytics/event_file.hpp"
 #include "sdk_fixture.hpp"
 
 namespace fw::test {
@@ -111,6 +112,22 @@ TEST_F(AnalyticsTest, ANewRunAppendsToTheFileOfTheLastOne) {
   EXPECT_NE(text.find("second run"), std::string::npos);
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2);
   EXPECT_EQ(analytics().eventCount(), 1u) << "the count is of this run";
+}
+
+TEST_F(AnalyticsTest, AfterATornLastLineTheNextEventStartsOnAFreshLine) {
+  makeAvailable();
+  analytics().logEvent("before the kill");
+  const std::string whole = eventsText();
+  writeFile(folder() / "events.jsonl", whole + whole.substr(0, whole.size() / 2));
+  start();
+  makeAvailable();
+  analytics().logEvent("after the kill");
+  int skipped = 0;
+  const auto lines = analytics::EventFile::readLines(folder() / "events.jsonl", &skipped);
+  ASSERT_EQ(lines.size(), 2u) << eventsText();
+  EXPECT_NE(lines[0].find("before the kill"), std::string::npos);
+  EXPECT_NE(lines[1].find("after the kill"), std::string::npos);
+  EXPECT_EQ(skipped, 1) << "the torn line is skipped";
 }
 
 TEST_F(AnalyticsTest, CollectionCanBeSwitchedOff) {

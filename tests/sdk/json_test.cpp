@@ -108,8 +108,25 @@ INSTANTIATE_TEST_SUITE_P(
         ParseErrorCase{"badEscape", "{\"a\":\"\\q\"}", 1, 9, "unknown escape \\q"},
         ParseErrorCase{"rawNewline", "{\"a\":\"x\ny\"}", 1, 8, "a control character inside a string"},
         ParseErrorCase{"badUtf8", "{\"a\":\"\xff\"}", 1, 7, "a string holds bytes that are not UTF-8"},
-        ParseErrorCase{"unclosed", "{\"a\":1", 1, 7, "expected ',' or '}' after a value"}),
+        ParseErrorCase{"unclosed", "{\"a\":1", 1, 7, "expected ',' or '}' after a value"},
+        ParseErrorCase{"leadingZero", "{\"a\":01}", 1, 6, "\"01\" is not a number"},
+        ParseErrorCase{"pointWithoutDigits", "{\"a\":1.}", 1, 6, "\"1.\" is not a number"},
+        ParseErrorCase{"pointFirst", "{\"a\":.5}", 1, 6, "expected a value"},
+        ParseErrorCase{"exponentWithoutDigits", "{\"a\":1e}", 1, 6, "\"1e\" is not a number"},
+        ParseErrorCase{"plusSign", "{\"a\":+1}", 1, 6, "expected a value"}),
     [](const auto& info) { return info.param.name; });
+
+TEST(JsonObjectTest, TellsWholeObjectsFromTornOnes) {
+  EXPECT_TRUE(isJsonObject(R"({"name":"a","params":{"x":1,"y":[1,2,{"z":null}]},"user":{}})"));
+  EXPECT_TRUE(isJsonObject(" {} "));
+  EXPECT_TRUE(isJsonObject(R"({"n":-0.5e+3})"));
+  EXPECT_FALSE(isJsonObject(R"({"name":"a","params":{"x":1)"));
+  EXPECT_FALSE(isJsonObject(R"({"time":"2025-03)"));
+  EXPECT_FALSE(isJsonObject("[1]"));
+  EXPECT_FALSE(isJsonObject(R"({"n":01})"));
+  EXPECT_FALSE(isJsonObject(std::string(100, '[')));
+  EXPECT_FALSE(isJsonObject("{\"a\":1} {}"));
+}
 
 TEST(WallClockTest, IsoUtcHasMilliseconds) {
   using namespace std::chrono;

@@ -31,14 +31,21 @@ class Log {
   bool contains(std::string_view text) const;
   void clear() { lines_.clear(); }
 
+  // Longest log file one run writes, in bytes; then one last line says it was cut.
+  static constexpr std::size_t kMaxFileBytes = 4 * 1024 * 1024;
+
   void setEcho(bool echo) { echo_ = echo; }
-  // Appends every later line to that file; returns false when it cannot be opened.
-  bool openFile(const std::filesystem::path& path);
+  // Writes every later line to that file, up to maxBytes. The previous run's
+  // file is kept as "<path>.1" (an older one goes), so the folder holds two
+  // runs' logs at most. Returns false when the file cannot be opened.
+  bool openFile(const std::filesystem::path& path, std::size_t maxBytes = kMaxFileBytes);
 
  private:
   std::vector<Line> lines_;
   bool echo_ = false;
   std::FILE* file_ = nullptr;
+  // Bytes this run may still write to the file.
+  std::size_t fileRoom_ = 0;
 };
 
 }  // namespace fw

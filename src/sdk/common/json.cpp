@@ -54,9 +54,46 @@ void appendUtf8(std::string& out, unsigned code) {
   }
 }
 
+// Whether text follows the number grammar of RFC 8259: -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
+bool isJsonNumber(std::string_view text) {
+  std::size_t i = 0;
+  const auto digits = [&] {
+    const std::size_t from = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    return i - from;
+  };
+  if (i < text.size() && text[i] == '-') ++i;
+  if (i < text.size() && text[i] == '0') {
+    ++i;
+  } else if (digits() == 0) {
+    return false;
+  }
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    if (digits() == 0) return false;
+  }
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    if (digits() == 0) return false;
+  }
+  return i == text.size();
+}
+
+// Deepest nesting a line of ours may have; deeper text is refused, not recursed into.
+constexpr int kMaxDepth = 16;
+
 class Reader {
  public:
   explicit Reader(std::string_view text) : text_(text) {}
+
+  // Whether the whole text is one JSON object (nesting allowed).
+  bool isObject() {
+    skipSpace();
+    if (peek() != '{' || !skipValue(0)) return false;
+    skipSpace();
+    return atEnd();
+  }
 
   FlatJsonObject read() {
     FlatJsonObject result;
@@ -140,6 +177,32 @@ class Reader {
     return error_ = atEnd() ? "the file ends where a value is expected" : "expected a value", false;
   }
 
+  bool skipValue(int depth) {
+    const bool object = peek() == '{';
+    if (!object && peek() != '[') {
+      JsonScalar ignored;
+      return readScalar(ignored);
+    }
+    if (depth >= kMaxDepth) return false;
+    advance();
+    skipSpace();
+    if (take(object ? '}' : ']')) return true;
+    for (;;) {
+      skipSpace();
+      if (object) {
+        std::string key;
+        if (peek() != '"' || !readString(key)) return false;
+        skipSpace();
+        if (!take(':')) return false;
+        skipSpace();
+      }
+      if (!skipValue(depth + 1)) return false;
+      skipSpace();
+      if (take(',')) continue;
+      return take(object ? '}' : ']');
+    }
+  }
+
   bool readNumber(JsonScalar& value) {
     const std::size_t start = pos_;
     const std::pair startAt{line_, column_};
@@ -147,7 +210,7 @@ class Reader {
     const std::string_view digits = text_.substr(start, pos_ - start);
     double number = 0.0;
     const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-    if (ec != std::errc() || end != digits.data() + digits.size() || digits.front() == '+') {
+    if (!isJsonNumber(digits) || ec != std::errc() || end != digits.data() + digits.size()) {
       error_.assign(1, '"').append(digits).append("\" is not a number");
       errorAt_ = startAt;
       return false;
@@ -332,5 +395,7 @@ const JsonMember* FlatJsonObject::find(std::string_view key) const {
 }
 
 FlatJsonObject parseFlatJsonObject(std::string_view text) { return Reader(text).read(); }
+
+bool isJsonObject(std::string_view text) { return Reader(text).isObject(); }
 
 }  // namespace fw::sdk

@@ -46,4 +46,8 @@ struct FlatJsonObject {
 };
 FlatJsonObject parseFlatJsonObject(std::string_view text);
 
+// Whether text is one JSON object (RFC 8259, nesting allowed) with nothing
+// but white space around it.
+bool isJsonObject(std::string_view text);
+
 }  // namespace fw::sdk
