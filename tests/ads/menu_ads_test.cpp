@@ -5,6 +5,7 @@
 #include "ads_fixture.hpp"
 #include "content/game_setup.hpp"
 #include "game/menu/main_menu_controller_orvanta_qx_ridemark.hpp"
+#include "sdk/ads/mobile_ads.hpp"
 
 namespace fareway::test {
 namespace {
@@ -45,7 +46,13 @@ TEST_F(GameAds, TheStartUpSceneBringsTheAdObjectsAndTheyOutliveTheMenu) {
 
   // The menu asked for the top banner when it started.
   EXPECT_TRUE(facade->_admobManager->_bannerShowing[0]);
-  advance(1.0);
+  // The network answers once consent is given and it has started; the
+  // app-open ad of the start-up window then covers the banner until closed.
+  advance(2.0);
+  fw::ads::MobileAds& network = *runtime.module<fw::ads::MobileAds>();
+  EXPECT_EQ(network.showingFormat(), fw::ads::AdFormat::AppOpen);
+  network.closeFullScreenAd();
+  advance(0.5);
   EXPECT_EQ(fw::ads::bannerState(facade->_admobManager->_bannerViews[0].get()), fw::ads::BannerState::Shown);
 
   // A mode command runs the countdown with the game paused.

@@ -19,6 +19,7 @@ constexpr const char* kUnit = "ca-app-pub-3940256099942544/6300978111";
 
 class BannerViewTest : public SdkTest {
  protected:
+  void SetUp() override { serveRequests(); }
   std::unique_ptr<BannerView> makeView(AdSize size = AdSize::banner(),
                                        AdPosition position = AdPosition::Top) {
     auto view = std::make_unique<BannerView>(ads(), kUnit, size, position);

@@ -50,6 +50,7 @@ struct EventLog {
 
 class FullScreenAdTest : public SdkTest, public ::testing::WithParamInterface<AdFormat> {
  protected:
+  void SetUp() override { serveRequests(); }
   AdFormat format() const { return GetParam(); }
 
   // A loaded ad of the test's format, with its events recorded.
@@ -94,7 +95,10 @@ struct LoadCase {
 };
 
 class FullScreenLoadTest : public SdkTest,
-                           public ::testing::WithParamInterface<std::tuple<AdFormat, LoadCase>> {};
+                           public ::testing::WithParamInterface<std::tuple<AdFormat, LoadCase>> {
+ protected:
+  void SetUp() override { serveRequests(); }
+};
 
 TEST_P(FullScreenLoadTest, TheCompletionArrivesAfterTheLatencyWithWhatTheScriptSays) {
   const auto& [format, c] = GetParam();

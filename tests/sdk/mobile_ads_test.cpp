@@ -15,6 +15,68 @@ using ads::ScriptTarget;
 
 class MobileAdsTest : public SdkTest {};
 
+// What reached a banner and an interstitial asked for before the network may serve them.
+struct EarlyRequests {
+  std::vector<std::string> events;
+  std::unique_ptr<ads::BannerView> banner;
+  LoadResult interstitial;
+
+  explicit EarlyRequests(ads::MobileAds& network) {
+    banner = std::make_unique<ads::BannerView>(network, "ca-app-pub-3940256099942544/6300978111",
+                                               ads::AdSize::banner(), ads::AdPosition::Top);
+    banner->loaded().subscribe([this] { events.push_back("banner loaded"); });
+    banner->impressionRecorded().subscribe([this] { events.push_back("banner impression"); });
+    banner->paid().subscribe([this](const ads::AdValue& value) {
+      events.push_back(std::string("banner paid") + (value.personalized ? "" : " non-personalised"));
+    });
+    banner->loadAd({});
+    loadFullScreen(network, ads::AdFormat::Interstitial, "ca-app-pub-3940256099942544/1033173712",
+                   interstitial);
+  }
+};
+
+TEST_F(MobileAdsTest, NothingIsServedBeforeConsentIsKnownAndTheNetworkHasStarted) {
+  EarlyRequests early(ads());
+  advance(3.0);
+  EXPECT_TRUE(early.events.empty()) << "served before consent was asked";
+  EXPECT_FALSE(early.interstitial.called);
+
+  ads().consentInformation().gatherConsent({}, nullptr);
+  advance(3.0);
+  EXPECT_TRUE(early.events.empty()) << "served before the network started";
+  EXPECT_FALSE(ads().servesRequests());
+
+  ads().initialize(nullptr);
+  advance(3.0);
+  EXPECT_TRUE(ads().servesRequests());
+  EXPECT_EQ(early.events, (std::vector<std::string>{"banner loaded", "banner impression", "banner paid"}))
+      << "the waiting requests go out once both are there";
+  EXPECT_TRUE(early.interstitial.ad != nullptr);
+  EXPECT_EQ(ads().requestCount(ads::AdFormat::Banner), 1);
+}
+
+TEST_F(MobileAdsTest, ConsentFromAnEarlierRunNeedsOnlyTheStart) {
+  serveRequests();
+  start();  // the next run on the same data folder
+  ASSERT_TRUE(ads().consentInformation().canRequestAds());
+  EarlyRequests early(ads());
+  ads().initialize(nullptr);
+  advance(3.0);
+  EXPECT_EQ(early.events.size(), 3u) << "nothing is asked again";
+}
+
+TEST_F(MobileAdsTest, DeclinedConsentStillServesAdsMarkedNonPersonalised) {
+  start(/*consentDialog=*/true);
+  EarlyRequests early(ads());
+  ads().consentInformation().gatherConsent({}, nullptr);
+  advance(1.0);
+  ASSERT_TRUE(ads().consentInformation().answerDialog(ads::ConsentChoice::Declined));
+  ads().initialize(nullptr);
+  advance(3.0);
+  EXPECT_EQ(early.events,
+            (std::vector<std::string>{"banner loaded", "banner impression", "banner paid non-personalised"}));
+}
+
 TEST_F(MobileAdsTest, InitialisationCompletesAfterItsLatency) {
   std::vector<std::optional<InitializationStatus>> answers;
   ads().initialize([&](auto status) { answers.push_back(status); });

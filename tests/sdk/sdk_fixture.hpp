@@ -57,6 +57,15 @@ class SdkTest : public ::testing::Test {
     analytics_->setClock([this] { return wallNow_; });
   }
 
+  // The network answers ad requests only once consent is known and it is
+  // initialised: this gives the scripted consent, initialises it and waits.
+  void serveRequests() {
+    ads_->consentInformation().gatherConsent({}, nullptr);
+    ads_->initialize(nullptr);
+    for (int i = 0; i < 600 && !ads_->servesRequests(); ++i) frame();
+    ASSERT_TRUE(ads_->servesRequests());
+  }
+
   Runtime& runtime() { return *runtime_; }
   ads::MobileAds& ads() { return *ads_; }
   analytics::Analytics& analytics() { return *analytics_; }

@@ -13,8 +13,9 @@ AdAnalyticsEvent AdAnalyticsEvent::paid(const fw::ads::AdValue& value, std::stri
                                         const std::string& unitId) {
   // The whole 64-bit amount: cutting it to 32 bits would report a wrong
   // (even negative) revenue for large amounts.
-  return {"adValue.CurrencyCode = " + value.currencyCode, ", adValue.Value = " + std::to_string(value.valueMicros),
-          std::string(formatLabel) + unitId};
+  return {"adValue.CurrencyCode = " + value.currencyCode,
+          ", adValue.Value = " + std::to_string(value.valueMicros),
+          std::string(formatLabel) + unitId + (value.personalized ? "" : std::string(kNonPersonalised))};
 }
 
 AdAnalyticsEvent AdAnalyticsEvent::rewardedInterstitialReward(const std::string& unitId) {

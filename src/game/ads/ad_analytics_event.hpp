@@ -20,8 +20,10 @@ struct AdAnalyticsEvent {
 
   // "Ad Action = Show" / ", Ad Type = Banner " / ", Formate = Banner, Banner Ad Id = " + unit id.
   static AdAnalyticsEvent bannerShow(const std::string& unitId);
-  // "adValue.CurrencyCode = " + currency / ", adValue.Value = " + micro-units / format label + unit id.
-  static AdAnalyticsEvent paid(const fw::ads::AdValue& value, std::string_view formatLabel, const std::string& unitId);
+  // "adValue.CurrencyCode = " + currency / ", adValue.Value = " + micro-units / format label + unit id,
+  // followed by kNonPersonalised for an ad served without consent to personalised ads.
+  static AdAnalyticsEvent paid(const fw::ads::AdValue& value, std::string_view formatLabel,
+                               const std::string& unitId);
   // "Ad Action = Show" / ", Ad Type = RewardedInterstitial " / ", RewardedInterstitial Ad Id = " + unit id.
   static AdAnalyticsEvent rewardedInterstitialReward(const std::string& unitId);
 
@@ -39,6 +41,7 @@ struct AdAnalyticsEvent {
       ", Formate = RewardedInterstitial, RewardedInterstitial Ad Id = ";
   static constexpr std::string_view kAppOpenFormat = ", Formate = AppOpen, _AppOpen AdId = ";
   static constexpr std::string_view kRewardedInterstitialId = ", RewardedInterstitial Ad Id = ";
+  static constexpr std::string_view kNonPersonalised = ", Non-personalised";
 };
 
 }  // namespace fareway

@@ -12,6 +12,8 @@ struct AdValue {
   Precision precision = Precision::Estimated;
   std::int64_t valueMicros = 0;      // millionths of the currency unit
   std::string currencyCode = "USD";  // ISO 4217
+  // False for an ad served without the user's consent to personalised ads.
+  bool personalized = true;
 };
 
 // What a rewarded ad grants once the user has watched it.

@@ -50,6 +50,7 @@ void ConsentInformation::requestConsentInfoUpdate(const ConsentRequestParameters
     } else {
       status_ = parameters.tagForUnderAgeOfConsent ? ConsentStatus::NotRequired : ConsentStatus::Required;
     }
+    ads_.releaseHeldRequests();
     if (done) done(std::nullopt);
   });
 }
@@ -102,6 +103,7 @@ void ConsentInformation::answer(ConsentChoice choice) {
   choice_ = choice;
   status_ = ConsentStatus::Obtained;
   store_.save({choice, sdk::isoUtc(ads_.now())});
+  ads_.releaseHeldRequests();
 }
 
 bool ConsentInformation::answerDialog(ConsentChoice choice) {

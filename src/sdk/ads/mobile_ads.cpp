@@ -78,6 +78,8 @@ void MobileAds::finishInit(bool failed, double latencySeconds) {
     initStatus_ = InitializationStatus{{adapter}};
     status = initStatus_;
   }
+  // Requests that waited for the start go out before anything its callers ask for now.
+  releaseHeldRequests();
   for (auto& done : waiting) {
     if (done) done(status);
   }
@@ -134,8 +136,31 @@ void MobileAds::deliverToAd(std::uint64_t adId, double latency, Fn&& fn) {
 
 // --- Full-screen ads
 
+void MobileAds::releaseHeldRequests() {
+  if (!servesRequests()) return;
+  std::vector<std::function<void()>> held;
+  held.swap(heldRequests_);
+  for (auto& request : held) request();
+}
+
+AdValue MobileAds::paidValue(AdFormat format) const {
+  AdValue value = outcomes_.ad(format).paidValue;
+  value.personalized = consent_->choice() != ConsentChoice::Declined;
+  return value;
+}
+
 void MobileAds::requestFullScreen(AdFormat format, const std::string& unitId, FillCallback done) {
   ++requests_[static_cast<std::size_t>(format)];
+  if (!servesRequests()) {
+    heldRequests_.push_back([this, format, unitId, done = std::move(done)]() mutable {
+      serveFullScreen(format, unitId, std::move(done));
+    });
+    return;
+  }
+  serveFullScreen(format, unitId, std::move(done));
+}
+
+void MobileAds::serveFullScreen(AdFormat format, const std::string& unitId, FillCallback done) {
   const AdScript& script = outcomes_.ad(format);
   const double latency = script.latencySeconds;
   if (blank(unitId)) {
@@ -191,7 +216,7 @@ void MobileAds::present(FullScreenAd& ad, std::function<void(const Reward&)> onR
       id, ad.format_, ad.unitId_, queue_.now(), script.watchSeconds, std::move(onReward), ad.reward_};
   deliverToAd(id, 0.0, [](FullScreenAd& a) { a.opened_.raise(); });
   deliverToAd(id, 0.0, [](FullScreenAd& a) { a.impressionRecorded_.raise(); });
-  deliverToAd(id, 0.0, [value = script.paidValue](FullScreenAd& a) { a.paid_.raise(value); });
+  deliverToAd(id, 0.0, [value = paidValue(ad.format_)](FullScreenAd& a) { a.paid_.raise(value); });
   if (isRewarded(ad.format_)) {
     onScreen_->rewardTicket = queue_.schedule(script.watchSeconds, [this, id] { grantReward(id); });
   }
@@ -265,6 +290,16 @@ std::optional<FullScreenAdOnScreen> MobileAds::fullScreenAdOnScreen() const {
 
 void MobileAds::loadBanner(BannerView& view) {
   ++requests_[static_cast<std::size_t>(AdFormat::Banner)];
+  if (!servesRequests()) {
+    heldRequests_.push_back([this, id = view.id_] {
+      if (BannerView* v = findBanner(id)) serveBanner(*v);
+    });
+    return;
+  }
+  serveBanner(view);
+}
+
+void MobileAds::serveBanner(BannerView& view) {
   const AdScript& script = outcomes_.ad(AdFormat::Banner);
   const std::uint64_t id = view.id_;
   const std::uint64_t generation = ++view.loadGeneration_;
@@ -315,7 +350,7 @@ void MobileAds::countImpression(BannerView& view) {
   view.impressionCounted_ = true;
   const std::uint64_t id = view.id_;
   const std::uint64_t generation = view.loadGeneration_;
-  const AdValue value = outcomes_.ad(AdFormat::Banner).paidValue;
+  const AdValue value = paidValue(AdFormat::Banner);
   queue_.schedule(0.0, [this, id, generation] {
     BannerView* v = findBanner(id);
     if (v != nullptr && v->loadGeneration_ == generation) v->impressionRecorded_.raise();

@@ -73,6 +73,12 @@ class MobileAds final : public RuntimeModule {
   // the window's focus), on the main loop between frames.
   Signal<AppState>& appStateChanged() { return appStateChanged_; }
   ConsentInformation& consentInformation() { return *consent_; }
+  // Whether ad requests are answered now: only once the network is
+  // initialised and the user's consent is known (answered in this run or an
+  // earlier one). Requests made before wait, and go out then in the order
+  // they were made. Ads served after a "do not consent" are not
+  // personalised, and their paid events say so.
+  bool servesRequests() const { return init_ == Init::Done && consent_->canRequestAds(); }
 
   // --- The window
   void setDisplay(const Display& display) { display_ = display; }
@@ -145,6 +151,13 @@ class MobileAds final : public RuntimeModule {
   sdk::DeliveryQueue& queue() { return queue_; }
   Runtime& runtime() { return runtime_; }
 
+  // Answers the requests held back while servesRequests() was false.
+  void releaseHeldRequests();
+  void serveFullScreen(AdFormat format, const std::string& unitId, FillCallback done);
+  void serveBanner(BannerView& view);
+  // What an impression earns now, marked by the consent answer.
+  AdValue paidValue(AdFormat format) const;
+
   FullScreenAd* findAd(std::uint64_t id) const;
   BannerView* findBanner(std::uint64_t id) const;
   ResponseInfo nextResponse(const AdScript& script);
@@ -175,6 +188,7 @@ class MobileAds final : public RuntimeModule {
   std::vector<BannerView*> banners_;  // in the order they were made
   std::optional<OnScreen> onScreen_;
   std::array<int, kAdFormats.size()> requests_{};
+  std::vector<std::function<void()>> heldRequests_;
 
   Signal<AppState> appStateChanged_;
   std::uint64_t focusSubscription_ = 0;
