@@ -1,8 +1,8 @@
 // The menu scene in a runtime of its own, for what a scenario cannot see:
 // how often the tap plays, the requests to the ad facade and the clean quit.
-#include <sstream>
-
 #include <gtest/gtest.h>
+
+#include <sstream>
 
 #include "app/headless_runner.hpp"
 #include "content/game_setup.hpp"
@@ -75,6 +75,37 @@ TEST_F(MenuScene, PurchasesAndBackKeyDoNotTap) {
   EXPECT_TRUE(menu.exitPanel->activeSelf());
   EXPECT_EQ(tapsSince(before), 0u);
 }
+
+// A balance of exactly the price buys the bus and leaves nothing; one coin
+// less buys nothing.
+struct PurchaseCase {
+  const char* name;
+  int bus;
+  int coins;
+  const char* key;
+  int coinsAfter;
+  int ownedAfter;
+};
+
+class Purchase : public MenuScene, public ::testing::WithParamInterface<PurchaseCase> {};
+
+TEST_P(Purchase, TheBalanceMustCoverThePrice) {
+  const PurchaseCase& c = GetParam();
+  Menu& menu = openMenu();
+  runtime.prefs().setInt("coins", c.coins);
+  while (Menu::carNumber < c.bus) menu.CarNumberIncrease();
+  menu.BuyMethod();
+  EXPECT_EQ(runtime.prefs().getInt("coins"), c.coinsAfter);
+  EXPECT_EQ(runtime.prefs().getInt(c.key), c.ownedAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Purchase,
+                         ::testing::Values(PurchaseCase{"Bus2AtThePrice", 2, 4000, "Truck1", 0, 1},
+                                           PurchaseCase{"Bus2OneShort", 2, 3999, "Truck1", 3999, 0},
+                                           PurchaseCase{"Bus3AtThePrice", 3, 6000, "Truck2", 0, 1},
+                                           PurchaseCase{"Bus4AtThePrice", 4, 25000, "Truck3", 0, 1},
+                                           PurchaseCase{"Bus4OneShort", 4, 24999, "Truck3", 24999, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MenuScene, WithoutAnAdFacadeTheRequestsAreSkipped) {
   Menu& menu = openMenu();

@@ -277,6 +277,8 @@ TEST(SqlitePreferenceStoreTest, ValuesSurviveReopening) {
   EXPECT_FALSE(store->hasKey("Truck2"));
   EXPECT_EQ(store->getInt("Truck2"), 0);
   EXPECT_EQ(store->getInt("Truck2", -1), -1);
+  EXPECT_EQ(store->getInt("never written", 77), 77) << "a missing key reads as the default asked for";
+  EXPECT_FALSE(store->hasKey("never written"));
   EXPECT_FALSE(store->hasKey("coin")) << "keys are compared whole";
   EXPECT_FALSE(store->hasKey("Coins")) << "keys are compared case by case";
 }

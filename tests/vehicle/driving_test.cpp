@@ -185,6 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StandingCase{"downhill12Percent", -0.12f, true, 0.0f},
                       StandingCase{"afterStoppingFromThirty", 0.0f, true, 30.0f},
                       StandingCase{"afterStoppingOnASlope", 0.08f, true, 30.0f},
+                      StandingCase{"afterStoppingFromFiftyDownhill", -0.08f, true, 50.0f},
                       StandingCase{"flatSteering", 0.0f, true, 0.0f, 1.0f},
                       StandingCase{"uphill8PercentSteering", 0.08f, true, 0.0f, -1.0f},
                       StandingCase{"downhill12PercentSteeringEngineOff", -0.12f, false, 0.0f, 0.5f}),
