@@ -24,6 +24,15 @@ struct JsonValue {
   int line = 1;    // 1-based
   int column = 1;  // 1-based, in bytes
 
+  // Defined in the .cpp, where the type is complete: the list of members
+  // holds pairs with a JsonValue in them, which clang needs whole.
+  JsonValue();
+  JsonValue(const JsonValue&);
+  JsonValue(JsonValue&&) noexcept;
+  JsonValue& operator=(const JsonValue&);
+  JsonValue& operator=(JsonValue&&) noexcept;
+  ~JsonValue();
+
   // "null", "true or false", "a number", "a text in quotes", "a list [...]", "an object {...}".
   static std::string_view typeName(Type type);
 

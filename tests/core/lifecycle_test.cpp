@@ -72,8 +72,7 @@ const LifecycleCase kSceneLoad[] = {
        rec(inactive(root.createChild("Hidden")), "H1", j);
        rec(s.createRoot("Second"), "S1", j);
      },
-     nullptr,
-     1,
+     nullptr, 1,
      {"R1.Awake", "R1.OnEnable", "R2.Awake", "R2.OnEnable", "R3.Awake", "C1.Awake", "C1.OnEnable", "S1.Awake",
       "S1.OnEnable", "R1.Start", "R2.Start", "C1.Start", "S1.Start", "R1.Update", "R2.Update", "C1.Update",
       "S1.Update"}},
@@ -83,46 +82,35 @@ const LifecycleCase kSceneLoad[] = {
        rec(s.createRoot("Waker"), "W1", j).on("Awake", [&later](Recorder&) { later.setActive(true); });
        rec(later, "L1", j);
      },
-     nullptr,
-     1,
-     {"W1.Awake", "L1.Awake", "L1.OnEnable", "W1.OnEnable", "L1.Start", "W1.Start", "L1.Update",
-      "W1.Update"}},
+     nullptr, 1,
+     {"W1.Awake", "L1.Awake", "L1.OnEnable", "W1.OnEnable", "L1.Start", "W1.Start", "L1.Update", "W1.Update"}},
     {"StartThatActivatesAnObjectStartsItInTheSamePhase",
      [](Scene& s, Journal& j) {
        GameObject& later = inactive(s.createRoot("Later"));
        rec(later, "L1", j);
        rec(s.createRoot("Starter"), "S1", j).on("Start", [&later](Recorder&) { later.setActive(true); });
      },
-     nullptr,
-     1,
-     {"S1.Awake", "S1.OnEnable", "S1.Start", "L1.Awake", "L1.OnEnable", "L1.Start", "L1.Update",
-      "S1.Update"}},
+     nullptr, 1,
+     {"S1.Awake", "S1.OnEnable", "S1.Start", "L1.Awake", "L1.OnEnable", "L1.Start", "L1.Update", "S1.Update"}},
     {"StartThatSpawnsStartsTheSpawnInTheSamePhase",
      [](Scene& s, Journal& j) {
        rec(s.createRoot("Starter"), "S1", j).on("Start", [&j](Recorder& self) {
          self.runtime().instantiate(spawnTree(j));
        });
      },
-     nullptr,
-     1,
+     nullptr, 1,
      {"S1.Awake", "S1.OnEnable", "S1.Start", "P1.Awake", "P1.OnEnable", "P2.Awake", "P2.OnEnable", "P1.Start",
       "P2.Start", "S1.Update", "P1.Update", "P2.Update"}},
     {"StartThatDeactivatesItsObjectGetsNoUpdate",
      [](Scene& s, Journal& j) {
-       rec(s.createRoot("Quitter"), "Q1", j).on("Start", [](Recorder& self) {
-         self.gameObject().setActive(false);
-       });
+       rec(s.createRoot("Quitter"), "Q1", j).on("Start", [](Recorder& self) { self.gameObject().setActive(false); });
      },
-     nullptr,
-     1,
-     {"Q1.Awake", "Q1.OnEnable", "Q1.Start", "Q1.OnDisable"}},
+     nullptr, 1, {"Q1.Awake", "Q1.OnEnable", "Q1.Start", "Q1.OnDisable"}},
     {"OnEnableThatDisablesItselfGetsNoStart",
      [](Scene& s, Journal& j) {
        rec(s.createRoot("Shy"), "Y1", j).on("OnEnable", [](Recorder& self) { self.setEnabled(false); });
      },
-     nullptr,
-     1,
-     {"Y1.Awake", "Y1.OnEnable", "Y1.OnDisable"}},
+     nullptr, 1, {"Y1.Awake", "Y1.OnEnable", "Y1.OnDisable"}},
     {"AwakeThatEnablesALaterBehaviourWakesThatOneFirst",
      [](Scene& s, Journal& j) {
        GameObject& obj = s.createRoot("Obj");
@@ -131,19 +119,15 @@ const LifecycleCase kSceneLoad[] = {
        });
        rec(obj, "A2", j, false);
      },
-     nullptr,
-     1,
-     {"A1.Awake", "A2.Awake", "A2.OnEnable", "A1.OnEnable", "A1.Start", "A2.Start", "A1.Update",
-      "A2.Update"}},
+     nullptr, 1,
+     {"A1.Awake", "A2.Awake", "A2.OnEnable", "A1.OnEnable", "A1.Start", "A2.Start", "A1.Update", "A2.Update"}},
     {"AwakeThatDeactivatesItsObjectHoldsBackTheRest",
      [](Scene& s, Journal& j) {
        GameObject& obj = s.createRoot("Obj");
        rec(obj, "A1", j).on("Awake", [](Recorder& self) { self.gameObject().setActive(false); });
        rec(obj, "A2", j);
      },
-     nullptr,
-     2,
-     {"A1.Awake"}},
+     nullptr, 2, {"A1.Awake"}},
 };
 INSTANTIATE_TEST_SUITE_P(SceneLoad, LifecycleTable, ::testing::ValuesIn(kSceneLoad), CaseName());
 
@@ -154,8 +138,7 @@ const LifecycleCase kActivation[] = {
        rec(holder, "H1", j);
        rec(holder, "H2", j, false);
      },
-     [](CoreWorld& w) { w.object("Holder").setActive(true); },
-     1,
+     [](CoreWorld& w) { w.object("Holder").setActive(true); }, 1,
      {"H1.Awake", "H1.OnEnable", "H2.Awake", "H1.Start", "H1.Update"}},
     {"ActivatingAnAncestorWakesTheActiveSubtreeOnly",
      [](Scene& s, Journal& j) {
@@ -165,26 +148,21 @@ const LifecycleCase kActivation[] = {
        rec(mid, "M1", j);
        rec(inactive(mid.createChild("Leaf")), "L1", j);
      },
-     [](CoreWorld& w) { w.object("Top").setActive(true); },
-     1,
-     {"T1.Awake", "T1.OnEnable", "M1.Awake", "M1.OnEnable", "T1.Start", "M1.Start", "T1.Update",
-      "M1.Update"}},
+     [](CoreWorld& w) { w.object("Top").setActive(true); }, 1,
+     {"T1.Awake", "T1.OnEnable", "M1.Awake", "M1.OnEnable", "T1.Start", "M1.Start", "T1.Update", "M1.Update"}},
     {"ActivatingAnObjectUnderAnInactiveParentDoesNothing",
      [](Scene& s, Journal& j) {
        GameObject& top = inactive(s.createRoot("Top"));
        rec(inactive(top.createChild("Leaf")), "L1", j);
      },
-     [](CoreWorld& w) { w.object("Top/Leaf").setActive(true); },
-     2,
-     {}},
+     [](CoreWorld& w) { w.object("Top/Leaf").setActive(true); }, 2, {}},
     {"ReactivationEnablesAgainWithoutAwakeOrStart",
      [](Scene& s, Journal& j) { rec(s.createRoot("Obj"), "O1", j); },
      [](CoreWorld& w) {
        w.object("Obj").setActive(false);
        w.object("Obj").setActive(true);
      },
-     1,
-     {"O1.OnDisable", "O1.OnEnable", "O1.Update"}},
+     1, {"O1.OnDisable", "O1.OnEnable", "O1.Update"}},
     {"DeactivatingAnObjectDisablesItsSubtree",
      [](Scene& s, Journal& j) {
        GameObject& obj = s.createRoot("Obj");
@@ -192,9 +170,7 @@ const LifecycleCase kActivation[] = {
        rec(obj.createChild("Kid"), "K1", j);
        rec(s.createRoot("Other"), "X1", j);
      },
-     [](CoreWorld& w) { w.object("Obj").setActive(false); },
-     1,
-     {"O1.OnDisable", "K1.OnDisable", "X1.Update"}},
+     [](CoreWorld& w) { w.object("Obj").setActive(false); }, 1, {"O1.OnDisable", "K1.OnDisable", "X1.Update"}},
     {"DeactivatingAnAncestorDisablesTheLiveDescendants",
      [](Scene& s, Journal& j) {
        GameObject& top = s.createRoot("Top");
@@ -203,22 +179,17 @@ const LifecycleCase kActivation[] = {
        rec(obj, "O2", j, false);
        rec(inactive(top.createChild("Off")), "F1", j);
      },
-     [](CoreWorld& w) { w.object("Top").setActive(false); },
-     1,
-     {"O1.OnDisable"}},
+     [](CoreWorld& w) { w.object("Top").setActive(false); }, 1, {"O1.OnDisable"}},
     {"DisablingABehaviourStopsOnlyItsUpdates",
      [](Scene& s, Journal& j) {
        GameObject& obj = s.createRoot("Obj");
        rec(obj, "O1", j);
        rec(obj, "O2", j);
      },
-     [](CoreWorld& w) { w.recorder("Obj", "O1").setEnabled(false); },
-     1,
-     {"O1.OnDisable", "O2.Update"}},
+     [](CoreWorld& w) { w.recorder("Obj", "O1").setEnabled(false); }, 1, {"O1.OnDisable", "O2.Update"}},
     {"EnablingABehaviourForTheFirstTimeStartsIt",
      [](Scene& s, Journal& j) { rec(s.createRoot("Obj"), "O1", j, false); },
-     [](CoreWorld& w) { w.recorder("Obj", "O1").setEnabled(true); },
-     1,
+     [](CoreWorld& w) { w.recorder("Obj", "O1").setEnabled(true); }, 1,
      {"O1.OnEnable", "O1.Start", "O1.Update"}},
     {"EnablingABehaviourOnAnInactiveObjectWaitsForTheObject",
      [](Scene& s, Journal& j) { rec(inactive(s.createRoot("Obj")), "O1", j, false); },
@@ -228,26 +199,20 @@ const LifecycleCase kActivation[] = {
        w.journal.add("Obj.ActivatedHere");
        w.object("Obj").setActive(true);
      },
-     1,
-     {"Obj.ActivatedHere", "O1.Awake", "O1.OnEnable", "O1.Start", "O1.Update"}},
+     1, {"Obj.ActivatedHere", "O1.Awake", "O1.OnEnable", "O1.Start", "O1.Update"}},
     {"AddingABehaviourToALiveObjectWakesItAtOnce",
      [](Scene& s, Journal&) { s.createRoot("Obj"); },
-     [](CoreWorld& w) { rec(w.object("Obj"), "N1", w.journal); },
-     1,
-     {"N1.Awake", "N1.OnEnable", "N1.Start", "N1.Update"}},
+     [](CoreWorld& w) { rec(w.object("Obj"), "N1", w.journal); }, 1, {"N1.Awake", "N1.OnEnable", "N1.Start", "N1.Update"}},
     {"AddingABehaviourToAnInactiveObjectDoesNothing",
      [](Scene& s, Journal&) { inactive(s.createRoot("Obj")); },
-     [](CoreWorld& w) { rec(w.object("Obj"), "N1", w.journal); },
-     1,
-     {}},
+     [](CoreWorld& w) { rec(w.object("Obj"), "N1", w.journal); }, 1, {}},
 };
 INSTANTIATE_TEST_SUITE_P(Activation, LifecycleTable, ::testing::ValuesIn(kActivation), CaseName());
 
 const LifecycleCase kSpawnAndDestroy[] = {
     {"SpawningWakesAtOnceAndStartsBeforeTheNextUpdate",
      [](Scene& s, Journal& j) { rec(s.createRoot("Old"), "X1", j); },
-     [](CoreWorld& w) { w.runtime.instantiate(spawnTree(w.journal)); },
-     1,
+     [](CoreWorld& w) { w.runtime.instantiate(spawnTree(w.journal)); }, 1,
      {"P1.Awake", "P1.OnEnable", "P2.Awake", "P2.OnEnable", "P1.Start", "P2.Start", "X1.Update", "P1.Update",
       "P2.Update"}},
     {"SpawningDuringUpdateStartsNextFrame",
@@ -257,15 +222,12 @@ const LifecycleCase kSpawnAndDestroy[] = {
          self.runtime().instantiate(spawnTree(j));
        });
      },
-     nullptr,
-     2,
-     {"X1.Awake", "X1.OnEnable", "X1.Start", "X1.Update", "P1.Awake", "P1.OnEnable", "P2.Awake",
-      "P2.OnEnable", "P1.Start", "P2.Start", "X1.Update", "P1.Update", "P2.Update"}},
+     nullptr, 2,
+     {"X1.Awake", "X1.OnEnable", "X1.Start", "X1.Update", "P1.Awake", "P1.OnEnable", "P2.Awake", "P2.OnEnable",
+      "P1.Start", "P2.Start", "X1.Update", "P1.Update", "P2.Update"}},
     {"SpawningUnderAnInactiveParentWaitsForTheParent",
      [](Scene& s, Journal&) { inactive(s.createRoot("Holder")); },
-     [](CoreWorld& w) { w.runtime.instantiate(spawnTree(w.journal), &w.object("Holder")); },
-     2,
-     {}},
+     [](CoreWorld& w) { w.runtime.instantiate(spawnTree(w.journal), &w.object("Holder")); }, 2, {}},
     {"SpawningAnInactiveTemplateDoesNothing",
      [](Scene&, Journal&) {},
      [](CoreWorld& w) {
@@ -273,8 +235,7 @@ const LifecycleCase kSpawnAndDestroy[] = {
        tree->setActive(false);
        w.runtime.instantiate(std::move(tree));
      },
-     2,
-     {}},
+     2, {}},
     {"DestroyIsDeferredToTheEndOfTheFrameAndTakesTheChildren",
      [](Scene& s, Journal& j) {
        GameObject& victim = s.createRoot("Victim");
@@ -303,8 +264,7 @@ const LifecycleCase kSpawnAndDestroy[] = {
          self.runtime().destroy(*self.gameObject().getComponent<Recorder>());
        });
      },
-     2,
-     {"O1.Update", "O2.Update", "O1.OnDisable", "O1.OnDestroy", "O2.Update"}},
+     2, {"O1.Update", "O2.Update", "O1.OnDisable", "O1.OnDestroy", "O2.Update"}},
     {"ABehaviourDestroyedByAnEarlierOnesUpdateGetsNoUpdateOrLateUpdate",
      [](Scene& s, Journal& j) {
        GameObject& obj = s.createRoot("Obj");
@@ -318,18 +278,13 @@ const LifecycleCase kSpawnAndDestroy[] = {
          self.runtime().destroy(w.recorder("Obj", "O2"));
        });
      },
-     1,
-     {"O1.Update", "O1.LateUpdate", "O2.OnDisable", "O2.OnDestroy"}},
+     1, {"O1.Update", "O1.LateUpdate", "O2.OnDisable", "O2.OnDestroy"}},
     {"DestroyingADisabledBehaviourGivesOnlyOnDestroy",
      [](Scene& s, Journal& j) { rec(s.createRoot("Obj"), "O1", j, false); },
-     [](CoreWorld& w) { w.runtime.destroy(w.object("Obj")); },
-     1,
-     {"O1.OnDestroy"}},
+     [](CoreWorld& w) { w.runtime.destroy(w.object("Obj")); }, 1, {"O1.OnDestroy"}},
     {"DestroyingANeverActiveObjectGivesNoCallbacks",
      [](Scene& s, Journal& j) { rec(inactive(s.createRoot("Obj")), "O1", j); },
-     [](CoreWorld& w) { w.runtime.destroy(w.object("Obj")); },
-     1,
-     {}},
+     [](CoreWorld& w) { w.runtime.destroy(w.object("Obj")); }, 1, {}},
     {"OnDestroyThatDestroysAnotherObjectIsHonouredInTheSameFrame",
      [](Scene& s, Journal& j) {
        rec(s.createRoot("First"), "F1", j).on("OnDestroy", [](Recorder& self) {
@@ -341,8 +296,7 @@ const LifecycleCase kSpawnAndDestroy[] = {
        w.journal.ignore("Update");
        w.runtime.destroy(w.object("First"));
      },
-     1,
-     {"F1.OnDisable", "F1.OnDestroy", "S1.OnDisable", "S1.OnDestroy"}},
+     1, {"F1.OnDisable", "F1.OnDestroy", "S1.OnDisable", "S1.OnDestroy"}},
     {"SpawnedUnderADyingObjectGoesWithIt",
      [](Scene& s, Journal& j) {
        rec(s.createRoot("Obj"), "O1", j).on("OnDestroy", [&j](Recorder& self) {
@@ -409,8 +363,8 @@ TEST_F(CoreTest, ExecutionOrderComesFirstInEveryPhase) {
   });
   open("Test");
   const Lines phases[] = {
-      {"e1.Awake", "e1.OnEnable", "e2.Awake", "e2.OnEnable", "a1.Awake", "a1.OnEnable", "a2.Awake",
-       "a2.OnEnable", "l1.Awake", "l1.OnEnable"},
+      {"e1.Awake", "e1.OnEnable", "e2.Awake", "e2.OnEnable", "a1.Awake", "a1.OnEnable", "a2.Awake", "a2.OnEnable",
+       "l1.Awake", "l1.OnEnable"},
       {"e1.Start", "e2.Start", "a1.Start", "a2.Start", "l1.Start"},
       {"e1.Update", "e2.Update", "a1.Update", "a2.Update", "l1.Update"},
       {"e1.LateUpdate", "e2.LateUpdate", "a1.LateUpdate", "a2.LateUpdate", "l1.LateUpdate"},
@@ -423,7 +377,8 @@ TEST_F(CoreTest, ExecutionOrderComesFirstInEveryPhase) {
   object("A").setActive(false);
   journal.take();
   object("A").setActive(true);
-  EXPECT_THAT(journal.take(), ElementsAre("e1.OnEnable", "a1.OnEnable", "a2.OnEnable", "l1.OnEnable"));
+  EXPECT_THAT(journal.take(),
+              ElementsAre("e1.OnEnable", "a1.OnEnable", "a2.OnEnable", "l1.OnEnable"));
 }
 
 // Scene order is depth first: every component of an object before any of its
@@ -486,9 +441,8 @@ TEST_F(CoreTest, NewcomersUpdateInSceneOrder) {
   recorder("B", "b1").setEnabled(true);
   object("A/A2").setActive(true);
   step();
-  EXPECT_THAT(journal.take(),
-              ElementsAre("a.Update", "added.Update", "a1.Update", "spawnedInA1.Update", "a2.Update",
-                          "spawnedInA.Update", "b1.Update", "b2.Update", "spawnedRoot.Update"));
+  EXPECT_THAT(journal.take(), ElementsAre("a.Update", "added.Update", "a1.Update", "spawnedInA1.Update", "a2.Update",
+                                          "spawnedInA.Update", "b1.Update", "b2.Update", "spawnedRoot.Update"));
 }
 
 TEST_F(CoreTest, BehavioursOnInactiveObjectsGetNoCallbacksAcrossFrames) {
@@ -533,8 +487,7 @@ TEST_F(CoreTest, SpawnAtAPoseWakesWithThatPose) {
     rec(*o, "P1", journal).on("Awake", [&](Recorder& self) { seenInAwake = self.transform().position(); });
     return o;
   };
-  GameObject& spawned =
-      runtime.instantiate(tmpl, Vec3(1, 2, 3), quatFromEuler({0, 90, 0}), &object("Parent"));
+  GameObject& spawned = runtime.instantiate(tmpl, Vec3(1, 2, 3), quatFromEuler({0, 90, 0}), &object("Parent"));
   EXPECT_NEAR(glm::distance(seenInAwake, Vec3(1, 2, 3)), 0.0f, 1e-5f);
   EXPECT_TRUE(spawned.activeSelf());
   EXPECT_EQ(spawned.parent(), &object("Parent"));
