@@ -27,6 +27,14 @@
 namespace fareway::test {
 namespace {
 
+// AddressSanitizer holds freed memory back for a while, so resident memory
+// says nothing about leaks there (its own leak check does).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMemoryTells = false;
+#else
+constexpr bool kMemoryTells = true;
+#endif
+
 double setting(const char* name, double fallback) {
   const char* text = std::getenv(name);
   return text != nullptr && std::atof(text) > 0 ? std::atof(text) : fallback;
@@ -130,7 +138,9 @@ TEST_F(Soak, EndlessDrivingGrowsOnlyByThePassedChunksAndKeepsItsFrameCost) {
       "frame cost %.1f us at the start, %.1f us at the end, ratio %.3f\n",
       (runtime.time().time() - start) / 60.0, player.passed(), bytesPerChunk, bytesPerMinute, startCost * 1e6,
       endCost * 1e6, endCost / startCost);
-  EXPECT_LE(bytesPerChunk, kChunkShare);
+  if (kMemoryTells) {
+    EXPECT_LE(bytesPerChunk, kChunkShare);
+  }
   // The short run is too short to average out a busy machine; the long run holds the real bound.
   EXPECT_LE(endCost / startCost, minutes >= 60 ? 1.1 : 1.5);
 }
@@ -159,7 +169,9 @@ TEST_F(Soak, LevelCyclesThroughTheMenuGiveTheirMemoryBack) {
       "soak: %d level cycles, %d coins, memory slope %.0f bytes a cycle, menu frame cost ratio %.3f\n",
       cycles, runtime.prefs().getInt("coins", 0), bytesPerCycle, costs.back() / costs[2]);
   EXPECT_EQ(runtime.prefs().getInt("coins", 0), 1500 * cycles);
-  EXPECT_LE(bytesPerCycle, kCycleShare);
+  if (kMemoryTells) {
+    EXPECT_LE(bytesPerCycle, kCycleShare);
+  }
 }
 
 }  // namespace
