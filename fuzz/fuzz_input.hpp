@@ -15,10 +15,14 @@ inline std::string_view text(const std::uint8_t* data, std::size_t size) {
   return {reinterpret_cast<const char*>(data), size};
 }
 
-// A folder of this process's own for loaders that read files; made once.
+// A folder of this process's own for loaders that read files; made once, in
+// memory where the system has such a folder, as the store syncs every write.
 inline const std::filesystem::path& scratchFolder() {
   static const std::filesystem::path folder = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "fareway-fuzz-XXXXXX").string();
+    std::error_code ec;
+    const std::filesystem::path base =
+        std::filesystem::is_directory("/dev/shm", ec) ? "/dev/shm" : std::filesystem::temp_directory_path();
+    std::string pattern = (base / "fareway-fuzz-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) ::abort();
     return std::filesystem::path(pattern);
   }();
