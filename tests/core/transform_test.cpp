@@ -1,12 +1,17 @@
+#include "engine/core/transform.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/scene.hpp"
-#include "engine/core/transform.hpp"
 
 namespace fw::test {
 namespace {
@@ -88,6 +93,76 @@ TEST_F(TransformTest, WorldPoseFollowsTheParentChain) {
   // Moving the parent carries the child.
   parent.transform().setPosition({0, 5, 0});
   EXPECT_TRUE(near(child.transform().position(), {-10, 5, 0}));
+}
+
+// The product of the local poses from the root down: what the world pose must be.
+Mat4 chainProduct(const Transform& t) {
+  const Mat4 local = glm::translate(Mat4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+                     glm::scale(Mat4(1.0f), t.localScale());
+  return t.parent() != nullptr ? chainProduct(*t.parent()) * local : local;
+}
+
+Quat chainRotation(const Transform& t) {
+  return t.parent() != nullptr ? chainRotation(*t.parent()) * t.localRotation() : t.localRotation();
+}
+
+::testing::AssertionResult worldIsChainProduct(const Transform& t) {
+  const Mat4 expected = chainProduct(t);
+  const Mat4 actual = t.localToWorld();
+  for (int c = 0; c < 4; ++c) {
+    if (glm::distance(actual[c], expected[c]) > kTolerance) {
+      return ::testing::AssertionFailure() << t.gameObject().name() << ": column " << c << " is off by "
+                                           << glm::distance(actual[c], expected[c]);
+    }
+  }
+  if (!near(t.position(), Vec3(expected[3]))) return near(t.position(), Vec3(expected[3]));
+  return ::testing::AssertionSuccess();
+}
+
+// The world pose is kept once worked out; every kind of change above a
+// transform that has been read must still reach it.
+TEST_F(TransformTest, KeptWorldPoseFollowsEveryChangeAboveIt) {
+  GameObject& a = root("A", {1, 2, 3}, {0, 30, 0});
+  GameObject& b = a.createChild("B");
+  b.transform().setLocalPosition({0, 0, 4});
+  GameObject& c = b.createChild("C");
+  c.transform().setLocalPosition({2, 0, 0});
+  GameObject& other = root("Other", {-5, 0, 0}, {0, -90, 0}, Vec3(3.0f));
+  const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+      {"root moved",
+       [&] {
+         a.transform().setLocalPosition({4, 0, 0});
+       }},
+      {"root turned",
+       [&] {
+         a.transform().setLocalEulerAngles({0, 75, 10});
+       }},
+      {"middle scaled",
+       [&] {
+         b.transform().setLocalScale({2, 1, 0.5f});
+       }},
+      {"middle written in world space",
+       [&] {
+         b.transform().setPosition({9, 9, 9});
+       }},
+      {"reparented keeping the local pose", [&] { b.setParent(&other, false); }},
+      {"reparented keeping the world pose", [&] { c.setParent(&a, true); }},
+      {"moved to the root", [&] { c.setParent(nullptr, false); }},
+  };
+  for (const auto& [what, change] : changes) {
+    // Read everything first, so that every pose is kept, then change.
+    for (const GameObject* o : {&a, &b, &c, &other}) (void)o->transform().localToWorld();
+    change();
+    for (const GameObject* o : {&a, &b, &c, &other}) EXPECT_TRUE(worldIsChainProduct(o->transform())) << what;
+    EXPECT_TRUE(sameRotation(c.transform().rotation(), chainRotation(c.transform()))) << what;
+  }
+  // A tree built on its own, read there, then adopted (a spawned template).
+  auto tree = std::make_unique<GameObject>("Tree");
+  GameObject& leaf = tree->createChild("Leaf");
+  leaf.transform().setLocalPosition({0, 1, 0});
+  EXPECT_TRUE(near(leaf.transform().position(), {0, 1, 0}));
+  b.addChild(std::move(tree));
+  EXPECT_TRUE(worldIsChainProduct(leaf.transform()));
 }
 
 TEST_F(TransformTest, WritesAreCountedDownTheChain) {

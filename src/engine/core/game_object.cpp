@@ -85,6 +85,7 @@ GameObject& GameObject::addChild(std::unique_ptr<GameObject> child) {
   GameObject& ref = *child;
   ref.parent_ = this;
   ref.scene_ = nullptr;
+  ref.transform_.markStale();
   ref.siblingIndex_ = static_cast<int>(children_.size());
   children_.push_back(std::move(child));
   // As the last child it leaves the scene order of everything else as it was.
@@ -99,6 +100,7 @@ std::unique_ptr<GameObject> GameObject::detachChild(GameObject& child) {
       children_.erase(it);
       renumberChildren();
       out->parent_ = nullptr;
+      out->transform_.markStale();
       return out;
     }
   }
@@ -127,6 +129,7 @@ void GameObject::setParent(GameObject* newParent, bool worldPositionStays) {
   assert(self != nullptr);
   if (newParent != nullptr) {
     parent_ = newParent;
+    transform_.markStale();
     siblingIndex_ = static_cast<int>(newParent->children_.size());
     newParent->children_.push_back(std::move(self));
   } else {

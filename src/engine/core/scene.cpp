@@ -9,6 +9,7 @@ GameObject& Scene::createRoot(std::string name) { return addRoot(std::make_uniqu
 GameObject& Scene::addRoot(std::unique_ptr<GameObject> root) {
   GameObject& ref = *root;
   ref.parent_ = nullptr;
+  ref.transform_.markStale();
   ref.setSceneOfRoot(this);
   ref.siblingIndex_ = static_cast<int>(roots_.size());
   roots_.push_back(std::move(root));

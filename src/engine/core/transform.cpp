@@ -13,24 +13,46 @@ Transform* Transform::parent() const {
 
 void Transform::setLocalPosition(const Vec3& p) {
   localPosition_ = p;
-  ++changes_;
+  changed();
 }
 
 void Transform::setLocalRotation(const Quat& q) {
   localRotation_ = glm::normalize(q);
-  ++changes_;
+  changed();
 }
 
 void Transform::setLocalScale(const Vec3& s) {
   localScale_ = s;
+  changed();
+}
+
+void Transform::changed() {
   ++changes_;
+  markStale();
+}
+
+void Transform::markStale() {
+  if (stale_) return;
+  stale_ = true;
+  for (const auto& child : owner_->children()) child->transform().markStale();
+}
+
+void Transform::refresh() const {
+  const Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                     glm::scale(Mat4(1.0f), localScale_);
+  if (const Transform* p = parent()) {
+    world_ = p->localToWorld() * local;
+    worldRotation_ = glm::normalize(p->rotation() * localRotation_);
+  } else {
+    world_ = local;
+    worldRotation_ = localRotation_;
+  }
+  stale_ = false;
 }
 
 Mat4 Transform::localToWorld() const {
-  Mat4 m = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-           glm::scale(Mat4(1.0f), localScale_);
-  if (const Transform* p = parent()) m = p->localToWorld() * m;
-  return m;
+  if (stale_) refresh();
+  return world_;
 }
 
 Vec3 Transform::position() const {
@@ -39,8 +61,8 @@ Vec3 Transform::position() const {
 }
 
 Quat Transform::rotation() const {
-  if (const Transform* p = parent()) return glm::normalize(p->rotation() * localRotation_);
-  return localRotation_;
+  if (stale_) refresh();
+  return worldRotation_;
 }
 
 Vec3 Transform::lossyScale() const {

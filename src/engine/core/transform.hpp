@@ -12,7 +12,9 @@ enum class Space { Self, World };
 
 // The pose of one object: local position, rotation and scale, with the world
 // values derived through the parent chain. The hierarchy itself lives on
-// GameObject; this class only does the arithmetic.
+// GameObject; this class only does the arithmetic. The world matrix and
+// rotation are kept once worked out: a write marks the transform and its
+// descendants stale, and the next read works them out again from the parent's.
 class Transform {
  public:
   explicit Transform(GameObject& owner) : owner_(&owner) {}
@@ -61,12 +63,23 @@ class Transform {
   std::uint64_t changeCount() const { return changes_; }
   std::uint64_t chainChangeCount() const;
 
+  // The world pose may have moved (a write, a new parent): this transform and
+  // every one below it work theirs out again when next read.
+  void markStale();
+
  private:
+  void changed();
+  void refresh() const;
+
   GameObject* owner_;
   Vec3 localPosition_{0.0f};
   Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   Vec3 localScale_{1.0f};
   std::uint64_t changes_ = 0;
+  // A stale transform's descendants are all stale too, so marking stops at one that already is.
+  mutable bool stale_ = true;
+  mutable Mat4 world_{1.0f};
+  mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace fw
