@@ -187,6 +187,54 @@ TEST_F(ParticleTest, TheSameSeedGivesTheSameEffectAndTheGamesDrawsAreUntouched) 
   EXPECT_EQ(runtime.random().range(0, 1000000), fresh.range(0, 1000000));
 }
 
+// Nothing looks at B's particles until the end (a headless run draws
+// nothing): its flights, worked out then, are those A's were frame by frame.
+TEST_F(ParticleTest, FlightsWorkedOutLateMatchThoseWorkedOutEveryFrame) {
+  load([](Scene& s) {
+    for (const char* name : {"A", "B"}) {
+      auto& p = s.createRoot(name).addComponent<ParticleSystem>();
+      p.rateOverTime = 40.0f;
+      p.startLifetime = 2.0f;
+      p.gravity = Vec3(0, -9.8f, 0);
+      p.endSize = 2.0f;
+    }
+  });
+  const auto* systemA = runtime.activeScene()->find("A")->getComponent<ParticleSystem>();
+  for (int i = 0; i < 150; ++i) {
+    runtime.frame(kFrame);
+    (void)systemA->particles();
+  }
+  const auto a = systemA->particles();
+  const auto b = runtime.activeScene()->find("B")->getComponent<ParticleSystem>()->particles();
+  ASSERT_EQ(a.size(), b.size());
+  ASSERT_GT(a.size(), 50u);
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    EXPECT_LT(glm::distance(a[i].position, b[i].position), 1e-3f) << i;
+    EXPECT_NEAR(a[i].age, b[i].age, 1e-5f);
+    EXPECT_NEAR(a[i].size, b[i].size, 1e-5f);
+  }
+}
+
+// Particles emitted later with a shorter life die before the older ones.
+TEST_F(ParticleTest, EachParticleEndsOnTimeWhenLifetimesChangeMidRun) {
+  ParticleSystem& p = loadEffect([](ParticleSystem& s) {
+    s.looping = true;
+    s.rateOverTime = 60.0f;
+    s.startLifetime = 1.0f;
+  });
+  advance(0.5);
+  const std::size_t longLived = p.particleCount();
+  p.startLifetime = 0.25f;
+  advance(0.5);
+  // The first half second's particles live on; of the later ones, a quarter second's worth.
+  EXPECT_NEAR(static_cast<double>(p.particleCount()), static_cast<double>(longLived) + 15.0, 2.0);
+  p.stop();
+  advance(0.3);
+  for (const Particle& q : p.particles()) EXPECT_LT(q.age, q.lifetime);
+  advance(0.3);
+  EXPECT_TRUE(p.isStopped()) << "every particle's life is over";
+}
+
 TEST_F(ParticleTest, MaxParticlesCapsTheCount) {
   ParticleSystem& p = loadEffect([](ParticleSystem& s) {
     puff(s);

@@ -33,7 +33,7 @@ void ParticleSystem::play() {
 
 void ParticleSystem::stop(ParticleStop how) {
   emitting_ = false;
-  if (how == ParticleStop::StopEmittingAndClear) particles_.clear();
+  if (how == ParticleStop::StopEmittingAndClear) clear();
 }
 
 float ParticleSystem::uniform(float lo, float hi) {
@@ -47,7 +47,7 @@ void ParticleSystem::emit(int count) {
   const Quat rot = worldSpace ? transform().rotation() : Quat(1.0f, 0.0f, 0.0f, 0.0f);
   const Vec3 origin = emissionOrigin();
   const float spread = glm::radians(std::clamp(angle, 0.0f, 180.0f));
-  for (int n = 0; n < count && static_cast<int>(particles_.size()) < maxParticles; ++n) {
+  for (int n = 0; n < count && static_cast<int>(particleCount()) < maxParticles; ++n) {
     Vec3 start(0.0f);
     Vec3 dir(0.0f, 0.0f, 1.0f);
     const float turn = uniform(0.0f, 2.0f * kPi);
@@ -82,6 +82,11 @@ void ParticleSystem::emit(int count) {
     p.lifetime = std::max(startLifetime, 1e-3f);
     p.size = startSize;
     p.color = startColor;
+    p.born = clock_;
+    if (particleCount() != 0) {
+      const Particle& last = particles_.back();
+      deathOrdered_ = deathOrdered_ && last.born + last.lifetime <= p.born + p.lifetime;
+    }
     particles_.push_back(p);
   }
 }
@@ -90,21 +95,8 @@ void ParticleSystem::simulate(double seconds) {
   while (seconds > 0.0) {
     const double step = std::min(seconds, kMaxStep);
     seconds -= step;
-    const auto dt = static_cast<float>(step);
-
-    // Age and move what is alive; the dead leave without disturbing the order of the rest.
-    const Vec3 pull = worldSpace ? gravity : glm::inverse(transform().rotation()) * gravity;
-    for (Particle& p : particles_) {
-      p.age += dt;
-      // Exact for constant gravity, whatever the frame time.
-      p.position += p.velocity * dt + pull * (0.5f * dt * dt);
-      p.velocity += pull * dt;
-      const float life = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
-      p.size = startSize * (1.0f + (endSize - 1.0f) * life);
-      p.color = startColor;
-      p.color.a = startColor.a * (1.0f + (endAlpha - 1.0f) * life);
-    }
-    std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+    clock_ += step;
+    removeDead();
 
     if (!emitting_) continue;
     cycleTime_ += step;
@@ -119,6 +111,41 @@ void ParticleSystem::simulate(double seconds) {
       emitting_ = false;
     }
   }
+}
+
+void ParticleSystem::removeDead() {
+  const auto dead = [this](const Particle& p) { return clock_ - p.born >= static_cast<double>(p.lifetime); };
+  if (deathOrdered_) {
+    // The dead are the first few: they are passed over, and let go of once they are half the list.
+    while (first_ < particles_.size() && dead(particles_[first_])) ++first_;
+    if (first_ * 2 < particles_.size()) return;
+    particles_.erase(particles_.begin(), particles_.begin() + static_cast<std::ptrdiff_t>(first_));
+  } else {
+    particles_.erase(particles_.begin(), particles_.begin() + static_cast<std::ptrdiff_t>(first_));
+    std::erase_if(particles_, dead);
+  }
+  first_ = 0;
+  if (particles_.empty()) deathOrdered_ = true;
+}
+
+std::span<const Particle> ParticleSystem::particles() const {
+  const std::span<Particle> living(particles_.begin() + static_cast<std::ptrdiff_t>(first_),
+                                   particles_.end());
+  if (settledAt_ == clock_) return living;
+  settledAt_ = clock_;
+  const Vec3 pull = worldSpace ? gravity : glm::inverse(transform().rotation()) * gravity;
+  for (Particle& p : living) {
+    const auto age = static_cast<float>(clock_ - p.born);
+    const float dt = age - p.age;
+    p.age = age;
+    p.position += p.velocity * dt + pull * (0.5f * dt * dt);
+    p.velocity += pull * dt;
+    const float life = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
+    p.size = startSize * (1.0f + (endSize - 1.0f) * life);
+    p.color = startColor;
+    p.color.a = startColor.a * (1.0f + (endAlpha - 1.0f) * life);
+  }
+  return living;
 }
 
 void ParticleSystem::emitByRate() {

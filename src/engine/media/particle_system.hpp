@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <random>
+#include <span>
 #include <vector>
 
 #include "engine/core/behaviour.hpp"
@@ -17,6 +18,7 @@ struct Particle {
   float lifetime = 1.0f;  // seconds it lives
   float size = 1.0f;      // metres across
   Color color;            // at its current age
+  double born = 0.0;      // the system's clock when it was emitted, seconds
 };
 
 // Where new particles start and which way they fly.
@@ -30,11 +32,16 @@ enum class EmitterShape {
 enum class ParticleStop { StopEmitting, StopEmittingAndClear };
 
 // A simulated particle effect (rain, snow, coin sparkle, fireworks). It emits
-// for `duration` seconds per cycle (for ever when looping) and moves its
+// for `duration` seconds per cycle (for ever when looping) and ages its
 // particles with scaled time in Update; the renderer draws particles() as
 // camera-facing quads with `material`. It has stopped once it emits no more
 // and no particle is alive. Its random draws come from its own generator,
 // seeded from randomSeed, so effects never change the game's random draws.
+//
+// The flight of each particle is worked out only when someone looks at the
+// particles (the renderer every frame it draws, a check): a run that draws
+// nothing pays for the births and deaths alone. The flight is exact for
+// constant gravity, however many frames it is worked out over.
 class ParticleSystem : public Behaviour {
   FW_COMPONENT(ParticleSystem)
 
@@ -63,15 +70,20 @@ class ParticleSystem : public Behaviour {
   // Starts a new cycle from its beginning (a system that is playing keeps its particles).
   void play();
   void stop(ParticleStop how = ParticleStop::StopEmitting);
-  void clear() { particles_.clear(); }
+  void clear() {
+    particles_.clear();
+    first_ = 0;
+    deathOrdered_ = true;
+  }
   bool isEmitting() const { return emitting_; }
   // Emitting, or particles still alive.
-  bool isPlaying() const { return emitting_ || !particles_.empty(); }
+  bool isPlaying() const { return emitting_ || particleCount() != 0; }
   bool isStopped() const { return !isPlaying(); }
   // Seconds into the current cycle.
   double cycleTime() const { return cycleTime_; }
-  std::size_t particleCount() const { return particles_.size(); }
-  const std::vector<Particle>& particles() const { return particles_; }
+  std::size_t particleCount() const { return particles_.size() - first_; }
+  // The living particles, moved, sized and coloured for their age now.
+  std::span<const Particle> particles() const;
   // Advances the simulation; Update calls it with the scaled frame time.
   void simulate(double seconds);
 
@@ -87,8 +99,15 @@ class ParticleSystem : public Behaviour {
   void emitByRate();
   Vec3 emissionOrigin() const;
   float uniform(float lo, float hi);
+  // Lets go of the particles whose life is over by the clock.
+  void removeDead();
 
-  std::vector<Particle> particles_;
+  // The living particles are those from first_ on; the dead before them are let go of in bulk.
+  mutable std::vector<Particle> particles_;
+  std::size_t first_ = 0;
+  double clock_ = 0.0;               // seconds simulated
+  mutable double settledAt_ = -1.0;  // the clock when the flights were last worked out
+  bool deathOrdered_ = true;         // each particle dies no sooner than the one before it
   bool emitting_ = false;
   double cycleTime_ = 0.0;
   int emittedThisCycle_ = 0;  // by the rate, bursts not counted
