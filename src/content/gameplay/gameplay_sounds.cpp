@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/gameplay/bus_sounds.hpp"
@@ -14,25 +15,33 @@ namespace {
 
 constexpr int kRate = fw::AudioClip::kDefaultRate;
 
-// Tones laid one after another or over each other on a timeline.
+// Tones laid one after another or over each other on a timeline. The clip
+// it makes knows its length at once; the tones are mixed only when its
+// samples are first asked for (a run without a sound device never does).
 class Score {
  public:
-  explicit Score(double seconds) : samples_(static_cast<std::size_t>(seconds * kRate), 0.0f) {}
+  explicit Score(double seconds) : seconds_(seconds) {}
   Score& add(double at, const fw::SynthRecipe& recipe) {
-    auto note = fw::AudioClip::synthesise("note", recipe, kRate);
-    const auto start = static_cast<std::size_t>(at * kRate);
-    for (std::size_t i = 0; i < note->samples().size() && start + i < samples_.size(); ++i) {
-      samples_[start + i] += note->samples()[i];
-    }
+    notes_.emplace_back(at, recipe);
     return *this;
   }
   std::unique_ptr<fw::AudioClip> clip(const std::string& name) {
-    for (float& s : samples_) s = s > 1.0f ? 1.0f : (s < -1.0f ? -1.0f : s);
-    return std::make_unique<fw::AudioClip>(name, std::move(samples_), kRate);
+    const auto length = static_cast<std::size_t>(seconds_ * kRate);
+    return std::make_unique<fw::AudioClip>(name, length, kRate, [length, notes = std::move(notes_)] {
+      std::vector<float> samples(length, 0.0f);
+      for (const auto& [at, recipe] : notes) {
+        const std::vector<float> note = fw::AudioClip::synthesiseSamples(recipe, kRate);
+        const auto start = static_cast<std::size_t>(at * kRate);
+        for (std::size_t i = 0; i < note.size() && start + i < length; ++i) samples[start + i] += note[i];
+      }
+      for (float& s : samples) s = s > 1.0f ? 1.0f : (s < -1.0f ? -1.0f : s);
+      return samples;
+    });
   }
 
  private:
-  std::vector<float> samples_;
+  double seconds_;
+  std::vector<std::pair<double, fw::SynthRecipe>> notes_;  // start in seconds, tone
 };
 
 fw::SynthRecipe tone(fw::Waveform wave, float from, float to, double seconds, float gain,

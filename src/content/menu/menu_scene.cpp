@@ -15,22 +15,21 @@ namespace fareway {
 namespace {
 
 constexpr float kNoteSeconds = 0.25f;
+constexpr std::size_t kMenuNotes = 32;  // of the melody, one after another
 
 // A calm eight-second loop: an arpeggio over a slow bass line.
-std::unique_ptr<fw::AudioClip> makeMenuMusic() {
-  constexpr std::array<float, 32> melody{523.3f, 659.3f, 784.0f, 659.3f, 587.3f, 698.5f, 880.0f, 698.5f,
-                                         523.3f, 659.3f, 784.0f, 1046.5f, 987.8f, 784.0f, 659.3f, 587.3f,
-                                         440.0f, 523.3f, 659.3f, 523.3f, 493.9f, 587.3f, 784.0f, 587.3f,
-                                         523.3f, 659.3f, 784.0f, 659.3f, 587.3f, 493.9f, 440.0f, 392.0f};
+std::vector<float> menuMusicSamples() {
+  constexpr std::array<float, kMenuNotes> melody{
+      523.3f,  659.3f, 784.0f, 659.3f, 587.3f, 698.5f, 880.0f, 698.5f, 523.3f, 659.3f, 784.0f,
+      1046.5f, 987.8f, 784.0f, 659.3f, 587.3f, 440.0f, 523.3f, 659.3f, 523.3f, 493.9f, 587.3f,
+      784.0f,  587.3f, 523.3f, 659.3f, 784.0f, 659.3f, 587.3f, 493.9f, 440.0f, 392.0f};
   constexpr std::array<float, 4> bass{130.8f, 146.8f, 110.0f, 98.0f};
   const int rate = fw::AudioClip::kDefaultRate;
   const auto noteSamples = static_cast<std::size_t>(kNoteSeconds * static_cast<float>(rate));
   std::vector<float> samples(noteSamples * melody.size(), 0.0f);
   auto mix = [&](const fw::SynthRecipe& recipe, std::size_t at) {
-    auto note = fw::AudioClip::synthesise("note", recipe, rate);
-    for (std::size_t s = 0; s < note->samples().size() && at + s < samples.size(); ++s) {
-      samples[at + s] += note->samples()[s];
-    }
+    const std::vector<float> note = fw::AudioClip::synthesiseSamples(recipe, rate);
+    for (std::size_t s = 0; s < note.size() && at + s < samples.size(); ++s) samples[at + s] += note[s];
   };
   for (std::size_t n = 0; n < melody.size(); ++n) {
     mix({fw::Waveform::Triangle, melody[n], melody[n], kNoteSeconds, 0.01f, 0.12f, 0.28f, {}, 1}, n * noteSamples);
@@ -39,7 +38,14 @@ std::unique_ptr<fw::AudioClip> makeMenuMusic() {
   for (std::size_t b = 0; b < bass.size(); ++b) {
     mix({fw::Waveform::Sine, bass[b], bass[b], kNoteSeconds * 8, 0.05f, 0.4f, 0.35f, {bass[b] * 1.5f}, 1}, b * bar);
   }
-  return std::make_unique<fw::AudioClip>("MenuMusic", std::move(samples), rate);
+  return samples;
+}
+
+// Written when the sound device first asks for it.
+std::unique_ptr<fw::AudioClip> makeMenuMusic() {
+  const int rate = fw::AudioClip::kDefaultRate;
+  const auto noteSamples = static_cast<std::size_t>(kNoteSeconds * static_cast<float>(rate));
+  return std::make_unique<fw::AudioClip>("MenuMusic", noteSamples * kMenuNotes, rate, menuMusicSamples);
 }
 
 std::unique_ptr<fw::AudioClip> makeTap() {

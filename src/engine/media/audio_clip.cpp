@@ -29,18 +29,57 @@ double waveAt(Waveform wave, double phase) {
 
 }  // namespace
 
+const std::vector<float>& AudioClip::Samples::get() {
+  std::lock_guard lock(mutex_);
+  if (!made_) {
+    values_ = make_();
+    values_.resize(count_, 0.0f);
+    make_ = nullptr;
+    made_ = true;
+  }
+  return values_;
+}
+
+bool AudioClip::Samples::made() const {
+  std::lock_guard lock(mutex_);
+  return made_;
+}
+
 AudioClip::AudioClip(std::string name, std::vector<float> samples, int sampleRate)
     : Asset(std::move(name)),
-      samples_(std::move(samples)),
+      samples_(std::make_shared<Samples>(std::move(samples))),
       sampleRate_(std::max(sampleRate, 1)),
-      duration_(static_cast<double>(samples_.size()) / static_cast<double>(sampleRate_)) {}
+      duration_(static_cast<double>(samples_->get().size()) / static_cast<double>(sampleRate_)) {}
+
+AudioClip::AudioClip(std::string name, std::size_t sampleCount, int sampleRate, SampleMaker make)
+    : Asset(std::move(name)),
+      samples_(std::make_shared<Samples>(sampleCount, std::move(make))),
+      sampleRate_(std::max(sampleRate, 1)),
+      duration_(static_cast<double>(sampleCount) / static_cast<double>(sampleRate_)) {}
 
 AudioClip::AudioClip(std::string name, double seconds)
-    : Asset(std::move(name)), sampleRate_(kDefaultRate), duration_(std::max(seconds, 0.0)) {}
+    : Asset(std::move(name)),
+      samples_(std::make_shared<Samples>(std::vector<float>{})),
+      sampleRate_(kDefaultRate),
+      duration_(std::max(seconds, 0.0)) {}
+
+namespace {
+
+std::size_t sampleCountOf(const SynthRecipe& recipe, int rate) {
+  return static_cast<std::size_t>(std::max(0.0, std::round(recipe.seconds * rate)));
+}
+
+}  // namespace
 
 std::unique_ptr<AudioClip> AudioClip::synthesise(std::string name, const SynthRecipe& recipe, int sampleRate) {
   const int rate = std::max(sampleRate, 1);
-  const auto count = static_cast<std::size_t>(std::max(0.0, std::round(recipe.seconds * rate)));
+  return std::make_unique<AudioClip>(std::move(name), sampleCountOf(recipe, rate), rate,
+                                     [recipe, rate] { return synthesiseSamples(recipe, rate); });
+}
+
+std::vector<float> AudioClip::synthesiseSamples(const SynthRecipe& recipe, int sampleRate) {
+  const int rate = std::max(sampleRate, 1);
+  const std::size_t count = sampleCountOf(recipe, rate);
   std::vector<float> samples(count);
   std::mt19937 noise(recipe.seed);
   std::uniform_real_distribution<float> white(-1.0f, 1.0f);
@@ -67,7 +106,7 @@ std::unique_ptr<AudioClip> AudioClip::synthesise(std::string name, const SynthRe
     if (recipe.release > 0.0f) envelope = std::min(envelope, (length - t) / recipe.release);
     samples[i] = static_cast<float>(std::clamp(value * gain * std::max(envelope, 0.0), -1.0, 1.0));
   }
-  return std::make_unique<AudioClip>(std::move(name), std::move(samples), rate);
+  return samples;
 }
 
 }  // namespace fw
