@@ -9,6 +9,7 @@
 #include "engine/media/animator.hpp"
 #include "engine/media/camera.hpp"
 #include "engine/media/asset_library.hpp"
+#include "engine/media/audio_clip.hpp"
 #include "engine/media/media.hpp"
 #include "engine/media/mesh_renderer.hpp"
 #include "engine/physics/box_collider.hpp"
@@ -47,6 +48,20 @@ class GameplaySceneTest : public ::testing::Test {
   PlayerCollisionControl* handler = nullptr;
   LevelSeletion* selection = nullptr;
 };
+
+// A run without a sound device (every headless run) never works out a sound.
+TEST_F(GameplaySceneTest, NoSoundIsSynthesisedWithoutASoundDevice) {
+  auto* assets = runtime.module<fw::AssetLibrary>();
+  ASSERT_NE(assets, nullptr);
+  int clips = 0;
+  for (const auto& asset : assets->assets()) {
+    if (const auto* clip = dynamic_cast<const fw::AudioClip*>(asset.get())) {
+      ++clips;
+      EXPECT_FALSE(clip->samplesMade()) << clip->name();
+    }
+  }
+  EXPECT_GT(clips, 5);
+}
 
 TEST_F(GameplaySceneTest, EveryLevelHasItsGroupStandingPassengersAndDropStop) {
   ASSERT_EQ(handler->PassengerPickUp.size(), 20u);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 #include "engine/media/audio_source.hpp"
 #include "media_fixture.hpp"
@@ -326,6 +328,31 @@ TEST(AudioClipTest, NoiseIsRepeatableBySeed) {
   auto c = AudioClip::synthesise("c", recipe);
   EXPECT_EQ(a->samples(), b->samples());
   EXPECT_NE(a->samples(), c->samples());
+}
+
+// A clip from a recipe knows its length at once and is worked out on the
+// first ask, once, however many threads ask at the same time.
+TEST(AudioClipTest, ARecipeIsWorkedOutOnceOnItsFirstUse) {
+  std::atomic<int> made = 0;
+  AudioClip clip("late", 300, 100, [&made] {
+    ++made;
+    return std::vector<float>(250, 0.5f);  // short of what it promised: padded with silence
+  });
+  EXPECT_DOUBLE_EQ(clip.duration(), 3.0);
+  EXPECT_FALSE(clip.samplesMade());
+  std::vector<std::thread> askers;
+  for (int i = 0; i < 4; ++i) askers.emplace_back([&clip] { EXPECT_EQ(clip.samples().size(), 300u); });
+  for (auto& t : askers) t.join();
+  EXPECT_EQ(made.load(), 1);
+  EXPECT_TRUE(clip.samplesMade());
+  EXPECT_FLOAT_EQ(clip.samples()[249], 0.5f);
+  EXPECT_FLOAT_EQ(clip.samples()[250], 0.0f);
+
+  SynthRecipe recipe;
+  recipe.seconds = 0.25;
+  const auto synthesised = AudioClip::synthesise("tone", recipe, 8000);
+  EXPECT_DOUBLE_EQ(synthesised->duration(), 0.25);
+  EXPECT_FALSE(synthesised->samplesMade()) << "nothing asked for its samples yet";
 }
 
 }  // namespace
