@@ -25,6 +25,7 @@ using Clock = std::chrono::steady_clock;
 double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 constexpr double kMinimisedRate = 20.0;  // frames per second while nothing is on screen
+constexpr double kLoadSliceSeconds = 0.008;  // of a 60 Hz frame's 16.7 ms
 
 }  // namespace
 
@@ -40,6 +41,9 @@ WindowedRunner::WindowedRunner(fw::Runtime& runtime, WindowedOptions options, fw
   renderer_->setOverlay([this](fw::OverlayPainter& painter) {
     if (const auto* ads = runtime_.module<fw::ads::MobileAds>()) drawAds(*ads, painter);
   });
+  // A background load builds for up to this long each frame, so that a level
+  // takes as few frames as its building needs while the loading screen moves.
+  runtime_.setAsyncBudget(kLoadSliceSeconds);
   // From here on the game may open web addresses in the player's browser.
   runtime_.services().setHeadless(false);
   runtime_.log().info("window " + std::to_string(window_->drawableWidth()) + "x" +
@@ -151,7 +155,8 @@ void WindowedRunner::frame() {
     return;
   }
   module_->setDrawing(!minimised_);
-  const double seconds = clock_.tick();
+  const double ticked = clock_.tick();
+  const double seconds = fixedStep_ > 0.0 ? fixedStep_ : ticked;
   const Clock::time_point start = Clock::now();
   runtime_.frame(seconds);
   timing_.draw = module_->lastDrawSeconds();
@@ -172,10 +177,13 @@ void WindowedRunner::frame() {
       finished_ = true;
     }
     window_->swap();
+    presented_ = Clock::now();
     noteScene();
     if (frames_ == 1) afterFirstFrame();
   }
   timing_.present = secondsSince(presentStart);
+  // With vsync the swap waits for the display, which is no work of the frame's.
+  if (!minimised_) renderer_->noteFrameWork(timing_.simulate + timing_.draw + (window_->vsync() ? 0.0 : timing_.present));
   if (runtime_.services().quitRequested()) finished_ = true;
   if (pacing_) {
     const double rate = minimised_ ? kMinimisedRate

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
@@ -67,6 +68,12 @@ class WindowedRunner final : public Backend {
   fw::Gamepads& gamepads() { return gamepads_; }
   // Off: frames run as fast as they can (benchmarks, tests).
   void setPacing(bool pacing) { pacing_ = pacing; }
+  // Seconds of game time every frame advances by, whatever the real clock
+  // says (0: the real clock's), so that a benchmark draws the same frames on
+  // a fast machine as on a slow one.
+  void setFixedStep(double seconds) { fixedStep_ = seconds; }
+  // When the last frame's picture was handed to the display.
+  std::chrono::steady_clock::time_point lastPresented() const { return presented_; }
 
  private:
   void pumpEvents();
@@ -89,6 +96,8 @@ class WindowedRunner final : public Backend {
   bool finished_ = false;
   bool failed_ = false;
   bool pacing_ = true;
+  double fixedStep_ = 0.0;
+  std::chrono::steady_clock::time_point presented_;
   bool minimised_ = false;
   const void* lastScene_ = nullptr;
 };

@@ -51,13 +51,28 @@ void Renderer::drawFrame(Runtime& runtime, int width, int height, const DrawOpti
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   if (auto* world = runtime.module<RenderWorld>()) {
+    const float scale =
+        world->resolution() == RenderWorld::kAutoResolution ? auto_.scale() : static_cast<float>(world->resolution()) / 100.0f;
+    const int sceneWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
+    const int sceneHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
+    const bool scaled = sceneWidth < width || sceneHeight < height;
+    std::vector<Camera*> cameras = world->camerasByDepth();
+    std::erase_if(cameras, [](const Camera* c) { return !c->isActiveAndEnabled(); });
+    if (scaled && !cameras.empty()) {
+      target_.bind(sceneWidth, sceneHeight);
+      glViewport(0, 0, sceneWidth, sceneHeight);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      stats_.sceneScale = scale;
+    }
+    const int w = scaled ? sceneWidth : width;
+    const int h = scaled ? sceneHeight : height;
     const RenderSettings& settings = world->renderSettings();
-    for (const Camera* camera : world->camerasByDepth()) {
-      if (!camera->isActiveAndEnabled()) continue;
-      scene_.drawCamera(*camera, viewportOf(*camera, width, height), settings, world->lights(), world->renderers(),
+    for (const Camera* camera : cameras) {
+      scene_.drawCamera(*camera, viewportOf(*camera, w, h), settings, world->lights(), world->renderers(),
                         world->particleSystems(), stats_.scene);
       ++stats_.cameras;
     }
+    if (scaled && !cameras.empty()) target_.present(width, height);
   }
 
   glViewport(0, 0, width, height);

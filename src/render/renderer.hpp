@@ -8,8 +8,10 @@
 #include "engine/media/texture.hpp"
 #include "render/glyph_cache.hpp"
 #include "render/mesh_cache.hpp"
+#include "render/auto_resolution.hpp"
 #include "render/overlay_painter.hpp"
 #include "render/scene_renderer.hpp"
+#include "render/scene_target.hpp"
 #include "render/texture_cache.hpp"
 #include "render/ui_renderer.hpp"
 
@@ -25,6 +27,7 @@ struct FrameStats {
   std::size_t uiDrawCalls = 0;
   std::uint64_t textureUploads = 0;  // textures sent to the GL this frame (new or changed)
   std::uint64_t meshUploads = 0;
+  float sceneScale = 1.0f;  // the share of the window's pixels across that the 3D scene was drawn at
 };
 
 // What a frame draws; tests leave parts out to compare pictures.
@@ -34,7 +37,10 @@ struct DrawOptions {
 };
 
 // The OpenGL renderer of a runtime's scene: every enabled camera by depth,
-// then the UI canvases, then the overlay. Needs a current OpenGL 3.3 core
+// then the UI canvases, then the overlay. The cameras draw at the run's
+// resolution setting (the render world's), into an offscreen picture scaled
+// up onto the window when that is less than the window's own; the UI and
+// the overlay always draw at the window's. Needs a current OpenGL 3.3 core
 // context for its whole life.
 class Renderer {
  public:
@@ -49,6 +55,9 @@ class Renderer {
   void drawFrame(Runtime& runtime, int width, int height, const DrawOptions& options = {});
   // Called while drawing, after the UI: what goes over everything.
   void setOverlay(std::function<void(OverlayPainter&)> overlay) { overlay_ = std::move(overlay); }
+  // What a whole frame's work took, in seconds, without the waits for the
+  // display: the Auto resolution follows it.
+  void noteFrameWork(double seconds) { auto_.frame(seconds); }
 
   // The framebuffer's pixels, top row first (what a screenshot shows).
   std::vector<Rgba8> readPixels(int width, int height) const;
@@ -62,6 +71,8 @@ class Renderer {
   GlyphCache glyphs_;
   SceneRenderer scene_;
   UiRenderer ui_;
+  SceneTarget target_;
+  AutoResolution auto_;
   std::function<void(OverlayPainter&)> overlay_;
   FrameStats stats_;
   std::uint64_t frames_ = 0;

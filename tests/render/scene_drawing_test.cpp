@@ -4,7 +4,9 @@
 #include "engine/media/mesh.hpp"
 #include "engine/media/mesh_renderer.hpp"
 #include "engine/media/particle_system.hpp"
+#include "engine/media/render_world.hpp"
 #include "engine/media/scene_render_settings.hpp"
+#include "engine/ui/image.hpp"
 #include "render_fixture.hpp"
 
 namespace fw::test {
@@ -57,6 +59,28 @@ TEST_F(SceneDrawing, ACameraClearsToItsBackgroundAndDrawsAnUnlitMeshInItsColour)
   EXPECT_GT(c.r, 250.0f);
   EXPECT_LT(c.g + c.b, 5.0f);
   EXPECT_EQ(renderer->lastFrame().scene.meshesDrawn, 1);
+}
+
+// At a lower resolution the scene is drawn smaller and scaled up onto the
+// window, so edges soften; the UI over it stays at the window's pixels.
+TEST_F(SceneDrawing, ALowerResolutionScalesTheSceneUpAndLeavesTheUiSharp) {
+  load([&](Scene& s) {
+    Camera& c = addCamera(s, {0, 0, -5}, {0, 0, 0});
+    c.clear = CameraClear::SolidColor;
+    c.background = {0, 0, 1, 1};
+    cube(s, material("red", ShaderKind::Unlit, {1, 0, 0, 1}));
+    addBox(addCanvas(s), "Line", 20, 30, 1, 100).addComponent<Image>(Color{1, 1, 1, 1});
+  });
+  const Picture full = draw();
+  EXPECT_FLOAT_EQ(renderer->lastFrame().sceneScale, 1.0f);
+  media.world.setResolution(50);
+  const Picture half = draw();
+  EXPECT_FLOAT_EQ(renderer->lastFrame().sceneScale, 0.5f);
+
+  EXPECT_GT(centre(half).r, 250.0f) << "the scene is drawn";
+  EXPECT_EQ(half.countDiffering(0, 0, 8, 8, {0, 0, 255, 255}, 2), 0) << "and fills the window";
+  EXPECT_GT(full.countChanged(half, 0, 0, kWidth, kHeight, 8), 0) << "the cube's edges are softer";
+  EXPECT_EQ(half.countChanged(full, 19, 30, 3, 100, 2), 0) << "the UI line is as sharp as before";
 }
 
 struct SunCase {

@@ -32,6 +32,10 @@ RenderSettings& RenderWorld::renderSettings() {
   return fallback_;
 }
 
+void RenderWorld::setResolution(int percent) {
+  resolution_ = percent == 100 || percent == 75 || percent == 50 ? percent : kAutoResolution;
+}
+
 void RenderWorld::sceneUnloading(Scene& scene) {
   // The next scene starts from the defaults unless its content says otherwise.
   if (&scene == runtime_.activeScene()) fallback_ = RenderSettings{};

@@ -38,6 +38,15 @@ class RenderWorld : public RuntimeModule {
 
   void sceneUnloading(Scene& scene) override;
 
+  // How finely the 3D scene is drawn, for the whole run: a percentage of the
+  // window's pixels across (100, 75, 50), or kAutoResolution for the share
+  // that holds the frame rate, which the renderer picks. The UI is always
+  // drawn at the window's full resolution.
+  static constexpr int kAutoResolution = 0;
+  int resolution() const { return resolution_; }
+  // Anything but 100, 75, 50 means Auto.
+  void setResolution(int percent);
+
   // Called by the components as they are enabled and disabled.
   void add(Camera& c) { cameras_.push_back(&c); }
   void add(Light& l) { lights_.push_back(&l); }
@@ -51,6 +60,7 @@ class RenderWorld : public RuntimeModule {
  private:
   Runtime& runtime_;
   RenderSettings fallback_;
+  int resolution_ = kAutoResolution;
   std::vector<Camera*> cameras_;
   std::vector<Light*> lights_;
   std::vector<MeshRenderer*> renderers_;
