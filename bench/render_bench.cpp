@@ -1,21 +1,23 @@
 // The windowed game's frame time and start-up time, under Xvfb with Mesa's
-// software renderer (the bench starts its own X server).
+// software renderer (the bench starts its own X server). llvmpipe draws with
+// LP_NUM_THREADS renderer threads: 4 unless the environment says otherwise.
 //
-// GameplayMidDrive: level 1 of the outdoor levels at 1280x720, driven by the
-// autopilot past the briefing and on toward the pick-up stop; every frame is
-// the real thing (events, the game's frame, drawing, the swap), unpaced.
-// Counters: median and 99th-percentile frame milliseconds, and the shares of
-// the frame spent simulating, building the draw calls and presenting (which
-// on a software renderer includes finishing the GL work).
+// GameplayMidDrive/W/H/RESOLUTION: level 1 of the outdoor levels at W x H
+// pixels, driven by the autopilot past the briefing and on toward the pick-up
+// stop; every frame is the real thing (events, the game's frame, drawing, the
+// swap), unpaced, each advancing the game by 1/60 s, so that every run draws
+// the same frames. RESOLUTION is the setting: 100, 75, 50 percent, or 0 for
+// Auto. MenuFrame/W/H: the main menu as a new player first sees it.
+// Counters: median and 99th-percentile frame milliseconds; cpu_ms, the
+// processor time of the whole process a frame (the renderer's threads
+// included); main_cpu_ms, that of the game's thread alone (its frame, the
+// draw calls and the vertex work, which llvmpipe does there); scale, the
+// share of the window's pixels across the scene was drawn at (Auto's pick).
 //
 // StartToFirstMenuFrame: from starting the program to the log line that the
 // first frame of the menu scene is on screen.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -31,12 +33,12 @@
 #include "automation/autopilot.hpp"
 #include "content/game_setup.hpp"
 #include "engine/core/runtime.hpp"
+#include "engine/media/render_world.hpp"
 #include "game/menu/main_menu_controller_orvanta_qx_ridemark.hpp"
+#include "game_process.hpp"
 #include "platform/virtual_display.hpp"
 #include "render/png_file.hpp"
 #include "render/render_module.hpp"
-
-extern char** environ;
 
 namespace {
 
@@ -46,10 +48,13 @@ using Clock = std::chrono::steady_clock;
 constexpr double kStep = 1.0 / 60.0;          // seconds of the warm-up's fixed frames
 constexpr double kDriveBeforeTiming = 6.0;    // seconds of driving before frames are timed
 constexpr double kMostWarmUp = 60.0;          // seconds of game time the warm-up may take
+constexpr int kSettleFrames = 120;            // drawn frames before the timed ones
 
 fw::VirtualDisplay& display() {
   static fw::VirtualDisplay d;
   d.makeDefault();
+  // Read by Mesa when the first window's GL starts.
+  setenv("LP_NUM_THREADS", "4", 0);
   return d;
 }
 
@@ -61,19 +66,84 @@ double percentile(std::vector<double> v, double p) {
   return v[i];
 }
 
+double cpuSeconds(clockid_t clock) {
+  timespec t{};
+  clock_gettime(clock, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The window's frames, timed: wall clock, the whole process's processor time
+// and the game's thread's, and the scale each was drawn at.
+class FrameTimes {
+ public:
+  void start() {
+    wall_ = Clock::now();
+    process_ = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    thread_ = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+  }
+  void stop(fareway::WindowedRunner& runner) {
+    frames_.push_back(std::chrono::duration<double, std::milli>(Clock::now() - wall_).count());
+    process_ = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process_;
+    thread_ = cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - thread_;
+    processTotal_ += process_;
+    threadTotal_ += thread_;
+    scaleTotal_ += runner.renderer().lastFrame().sceneScale;
+  }
+  void report(benchmark::State& state, fareway::WindowedRunner& runner) const {
+    const auto n = static_cast<double>(std::max<std::size_t>(frames_.size(), 1));
+    state.counters["median_ms"] = percentile(frames_, 0.5);
+    state.counters["p99_ms"] = percentile(frames_, 0.99);
+    state.counters["cpu_ms"] = processTotal_ * 1000.0 / n;
+    state.counters["main_cpu_ms"] = threadTotal_ * 1000.0 / n;
+    state.counters["scale"] = scaleTotal_ / n;
+    const fw::FrameStats& last = runner.renderer().lastFrame();
+    state.counters["meshes"] = last.scene.meshesDrawn;
+    state.counters["triangles"] = static_cast<double>(last.scene.triangles);
+    state.counters["particles"] = last.scene.particles;
+    state.counters["ui_draws"] = static_cast<double>(last.uiDrawCalls);
+  }
+
+ private:
+  std::vector<double> frames_;
+  Clock::time_point wall_;
+  double process_ = 0.0;
+  double thread_ = 0.0;
+  double processTotal_ = 0.0;
+  double threadTotal_ = 0.0;
+  double scaleTotal_ = 0.0;
+};
+
+// A look at what was timed: FAREWAY_BENCH_PICTURE=file.png.
+void writePicture(fw::Runtime& runtime, fareway::WindowedRunner& runner) {
+  const char* file = std::getenv("FAREWAY_BENCH_PICTURE");
+  if (file == nullptr) return;
+  auto* target = runtime.module<fw::RenderModule>();
+  runner.renderer().drawFrame(runtime, target->width(), target->height());
+  fw::writePng(file, target->width(), target->height(), runner.renderer().readPixels(target->width(), target->height()));
+}
+
+fareway::WindowedOptions windowOf(const benchmark::State& state) {
+  fareway::WindowedOptions options;
+  options.window.width = static_cast<int>(state.range(0));
+  options.window.height = static_cast<int>(state.range(1));
+  return options;
+}
+
 void GameplayMidDrive(benchmark::State& state) {
   display();
   fw::Runtime runtime;
   runtime.log().setEcho(false);
+  runtime.random().seed(1);
   fareway::installGame(runtime);
   if (runtime.buildIndexOf("GamePlay") < 0) {
     state.SkipWithError("the build list has no GamePlay scene");
     return;
   }
   std::ostringstream err;
-  fareway::WindowedOptions options;
-  fareway::WindowedRunner runner(runtime, options, nullptr, err);
+  fareway::WindowedRunner runner(runtime, windowOf(state), nullptr, err);
   runner.setPacing(false);
+  runner.setFixedStep(kStep);
+  runtime.module<fw::RenderWorld>()->setResolution(static_cast<int>(state.range(2)));
 
   fareway::MainMenuControllerOrvantaQX_Ridemark::mode = 1;
   fareway::MainMenuControllerOrvantaQX_Ridemark::levelNo = 1;
@@ -96,46 +166,62 @@ void GameplayMidDrive(benchmark::State& state) {
     state.SkipWithError("the autopilot did not get the bus driving");
     return;
   }
-
-  std::vector<double> frames;
-  double simulate = 0.0;
-  double draw = 0.0;
-  double present = 0.0;
-  for (auto _ : state) {
-    const Clock::time_point start = Clock::now();
+  // Auto settles on its share before the timing starts.
+  for (int i = 0; i < kSettleFrames; ++i) {
     player.update();
     runner.frame();
-    frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    simulate += runner.lastTiming().simulate;
-    draw += runner.lastTiming().draw;
-    present += runner.lastTiming().present;
   }
-  // A look at what was timed: FAREWAY_BENCH_PICTURE=file.png.
-  if (const char* file = std::getenv("FAREWAY_BENCH_PICTURE")) {
-    auto* target = runtime.module<fw::RenderModule>();
-    runner.renderer().drawFrame(runtime, target->width(), target->height());
-    fw::writePng(file, target->width(), target->height(), runner.renderer().readPixels(target->width(), target->height()));
-  }
-  const double total = simulate + draw + present;
-  state.counters["median_ms"] = percentile(frames, 0.5);
-  state.counters["p99_ms"] = percentile(frames, 0.99);
-  state.counters["simulate_share"] = total > 0.0 ? simulate / total : 0.0;
-  state.counters["draw_share"] = total > 0.0 ? draw / total : 0.0;
-  state.counters["present_share"] = total > 0.0 ? present / total : 0.0;
-  state.counters["meshes"] = runner.renderer().lastFrame().scene.meshesDrawn;
-  state.counters["triangles"] = static_cast<double>(runner.renderer().lastFrame().scene.triangles);
-  state.counters["particles"] = runner.renderer().lastFrame().scene.particles;
-  state.counters["uploads"] = static_cast<double>(runner.renderer().lastFrame().textureUploads +
-                                                  runner.renderer().lastFrame().meshUploads);
-}
-BENCHMARK(GameplayMidDrive)->Iterations(600)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The game program beside this bench program's folder.
-fs::path gameProgram() { return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "fareway"; }
+  FrameTimes times;
+  for (auto _ : state) {
+    times.start();
+    player.update();
+    runner.frame();
+    times.stop(runner);
+  }
+  writePicture(runtime, runner);
+  times.report(state, runner);
+}
+BENCHMARK(GameplayMidDrive)
+    ->ArgNames({"w", "h", "resolution"})
+    ->Args({1280, 720, 100})
+    ->Args({1280, 720, 75})
+    ->Args({1280, 720, 50})
+    ->Args({1280, 720, 0})
+    ->Args({1920, 1080, 100})
+    ->Args({1920, 1080, 75})
+    ->Args({1920, 1080, 0})
+    ->Iterations(600)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The main menu with the four buses on show, as the first start shows it
+// (the consent dialog is answered, so the buttons are what is drawn).
+void MenuFrame(benchmark::State& state) {
+  display();
+  fw::Runtime runtime;
+  runtime.log().setEcho(false);
+  fareway::installGame(runtime);
+  std::ostringstream err;
+  fareway::WindowedRunner runner(runtime, windowOf(state), nullptr, err);
+  runner.setPacing(false);
+  runner.setFixedStep(kStep);
+  runtime.loadScene("MainMenu");
+  for (int i = 0; i < kSettleFrames; ++i) runner.frame();
+  FrameTimes times;
+  for (auto _ : state) {
+    times.start();
+    runner.frame();
+    times.stop(runner);
+  }
+  writePicture(runtime, runner);
+  times.report(state, runner);
+}
+BENCHMARK(MenuFrame)->ArgNames({"w", "h"})->Args({1280, 720})->Iterations(600)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void StartToFirstMenuFrame(benchmark::State& state) {
   const std::string displayVariable = "DISPLAY=" + display().name();
-  const fs::path program = gameProgram();
+  const fs::path program = fw::bench::gameProgram();
   if (!fs::exists(program)) {
     state.SkipWithError("build the fareway program first");
     return;
@@ -144,58 +230,17 @@ void StartToFirstMenuFrame(benchmark::State& state) {
   for (auto _ : state) {
     const fs::path data = fs::temp_directory_path() / ("fareway-bench-" + std::to_string(getpid()));
     fs::remove_all(data);
-    std::vector<std::string> env{displayVariable, "SDL_AUDIODRIVER=dummy", "HOME=" + data.string()};
-    std::vector<std::string> args{program.string(), "--data-dir", data.string()};
-    auto pointers = [](std::vector<std::string>& v) {
-      std::vector<char*> p;
-      for (auto& s : v) p.push_back(s.data());
-      p.push_back(nullptr);
-      return p;
-    };
-    std::vector<char*> argv = pointers(args);
-    std::vector<char*> envp = pointers(env);
-    int fds[2];
-    if (pipe(fds) != 0) {
-      state.SkipWithError("pipe");
-      return;
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    pid_t pid = 0;
-    const Clock::time_point start = Clock::now();
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    if (spawned != 0) {
-      close(fds[0]);
-      state.SkipWithError("cannot start the game");
-      return;
-    }
-    // The game logs each scene's first frame on screen.
-    std::string seen;
-    bool found = false;
-    pollfd p{fds[0], POLLIN, 0};
-    while (!found && poll(&p, 1, 10000) > 0) {
-      char buffer[4096];
-      const ssize_t n = read(fds[0], buffer, sizeof buffer);
-      if (n <= 0) break;
-      seen.append(buffer, static_cast<std::size_t>(n));
-      found = seen.find("scene MainMenu: first frame on screen") != std::string::npos;
-    }
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    close(fds[0]);
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
+    const std::optional<double> ms = fw::bench::timeGame(
+        {program.string(), "--data-dir", data.string()},
+        {displayVariable, "SDL_AUDIODRIVER=dummy", "HOME=" + data.string(), "LP_NUM_THREADS=" + std::string(getenv("LP_NUM_THREADS"))},
+        "scene MainMenu: first frame on screen");
     fs::remove_all(data);
-    if (!found) {
+    if (!ms) {
       state.SkipWithError("the menu's first frame never came");
       return;
     }
-    times.push_back(ms);
-    state.SetIterationTime(ms / 1000.0);
+    times.push_back(*ms);
+    state.SetIterationTime(*ms / 1000.0);
   }
   state.counters["median_ms"] = percentile(times, 0.5);
   state.counters["max_ms"] = percentile(times, 1.0);
