@@ -9,11 +9,13 @@
 #include "engine/core/runtime.hpp"
 #include "engine/media/audio_source.hpp"
 #include "engine/media/audio_system.hpp"
+#include "engine/media/render_world.hpp"
 #include "game/ads/ads_controller.hpp"
 #include "game/menu/keep_alive.hpp"
 #include "game/menu/main_menu_controller_orvanta_qx_ridemark.hpp"
 #include "game/menu/scene_load.hpp"
 #include "game/menu/splash_loading.hpp"
+#include "game/state/progress.hpp"
 
 namespace fareway {
 namespace {
@@ -39,6 +41,26 @@ class MenuScene : public ::testing::Test {
 
   fw::Runtime runtime;
 };
+
+// The stored resolution is in force from the menu's first frame; a value the
+// game does not offer (an older or edited store) reads as Auto.
+TEST_F(MenuScene, TheStoredResolutionIsAppliedWhenTheMenuWakes) {
+  auto* world = runtime.module<fw::RenderWorld>();
+  ASSERT_NE(world, nullptr);
+  const std::pair<int, int> cases[] = {{50, 50}, {100, 100}, {0, 0}, {33, 0}};
+  for (const auto& [stored, applied] : cases) {
+    runtime.prefs().setInt(keys::resolution, stored);
+    Menu& menu = openMenu();
+    EXPECT_EQ(world->resolution(), applied) << stored;
+    ASSERT_EQ(menu.ResolutionMarks.size(), 4u);
+    int uncovered = 0;
+    for (const auto& mark : menu.ResolutionMarks) uncovered += mark->activeSelf() ? 0 : 1;
+    EXPECT_EQ(uncovered, 1) << stored;
+  }
+  Menu::Instance->Resolution("75");
+  EXPECT_EQ(world->resolution(), 75);
+  EXPECT_EQ(runtime.prefs().getInt(keys::resolution), 75);
+}
 
 TEST_F(MenuScene, StartTapsOnceForTheGarageRefresh) {
   const std::uint64_t before = mark();

@@ -64,24 +64,45 @@ TEST_P(MenuLayout, EachControlTakesAPressAtItsCentre) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, MenuLayout,
-    ::testing::Values(
-        // play, settings, rate us, more, privacy, exit
-        Screen{"MainMenu", [](Menu&) {}, 6},
-        // two sliders, two control types, three qualities, back
-        Screen{"Settings", [](Menu& m) { m.MainMenuSelection("setting"); }, 8},
-        Screen{"SettingChanged", [](Menu& m) { m.MainMenuSelection("setting"); m.Quality("low"); }, 8},
-        Screen{"Exit", [](Menu& m) { m.MainMenuSelection("exit"); }, 2},
-        // back, right arrow, select
-        Screen{"GarageFirstBus", [](Menu& m) { m.MainMenuSelection("play"); }, 3},
-        // back, both arrows, buy
-        Screen{"GarageForSale", [](Menu& m) { m.MainMenuSelection("play"); m.CarNumberIncrease(); }, 4},
-        Screen{"ModeSelection", toModes, 4},
-        // level 1 and back
-        Screen{"OutdoorLevels", [](Menu& m) { toModes(m); m.Modeselection("Outdoor"); }, 2},
-        Screen{"IndoorLevels", [](Menu& m) { toModes(m); m.Modeselection("Indoor"); }, 2}),
-    [](const ::testing::TestParamInfo<Screen>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Screens, MenuLayout,
+                         ::testing::Values(
+                             // play, settings, rate us, more, privacy, exit
+                             Screen{"MainMenu", [](Menu&) {}, 6},
+                             // two sliders, two control types, three qualities, four resolutions, back
+                             Screen{"Settings", [](Menu& m) { m.MainMenuSelection("setting"); }, 12},
+                             Screen{"SettingChanged",
+                                    [](Menu& m) {
+                                      m.MainMenuSelection("setting");
+                                      m.Quality("low");
+                                    },
+                                    12},
+                             Screen{"Exit", [](Menu& m) { m.MainMenuSelection("exit"); }, 2},
+                             // back, right arrow, select
+                             Screen{"GarageFirstBus", [](Menu& m) { m.MainMenuSelection("play"); }, 3},
+                             // back, both arrows, buy
+                             Screen{"GarageForSale",
+                                    [](Menu& m) {
+                                      m.MainMenuSelection("play");
+                                      m.CarNumberIncrease();
+                                    },
+                                    4},
+                             Screen{"ModeSelection", toModes, 4},
+                             // level 1 and back
+                             Screen{"OutdoorLevels",
+                                    [](Menu& m) {
+                                      toModes(m);
+                                      m.Modeselection("Outdoor");
+                                    },
+                                    2},
+                             Screen{"IndoorLevels",
+                                    [](Menu& m) {
+                                      toModes(m);
+                                      m.Modeselection("Indoor");
+                                    },
+                                    2}),
+                         [](const ::testing::TestParamInfo<Screen>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace fareway

@@ -68,21 +68,21 @@ void buildSettings(MenuBuild& build, fw::GameObject& canvas) {
   fw::GameObject& o = card.gameObject();
   label(o, "Title", {{0.5f, 0.0f}, {800.0f, 90.0f}, {0.0f, 30.0f}}, "SETTINGS", 70.0f);
 
-  label(o, "MusicLabel", {{0.0f, 0.0f}, {300.0f, 70.0f}, {60.0f, 160.0f}}, "Music", 44.0f).alignment =
+  label(o, "MusicLabel", {{0.0f, 0.0f}, {300.0f, 70.0f}, {60.0f, 135.0f}}, "Music", 44.0f).alignment =
       fw::TextAnchor::MiddleLeft;
-  volumeSlider(o, "MusicSlider", {{0.0f, 0.0f}, {700.0f, 50.0f}, {400.0f, 170.0f}}, c, "updatevolume");
-  label(o, "SoundLabel", {{0.0f, 0.0f}, {300.0f, 70.0f}, {60.0f, 260.0f}}, "Sound", 44.0f).alignment =
+  volumeSlider(o, "MusicSlider", {{0.0f, 0.0f}, {700.0f, 50.0f}, {400.0f, 145.0f}}, c, "updatevolume");
+  label(o, "SoundLabel", {{0.0f, 0.0f}, {300.0f, 70.0f}, {60.0f, 215.0f}}, "Sound", 44.0f).alignment =
       fw::TextAnchor::MiddleLeft;
-  volumeSlider(o, "SoundSlider", {{0.0f, 0.0f}, {700.0f, 50.0f}, {400.0f, 270.0f}}, c, "updateAudioListner");
+  volumeSlider(o, "SoundSlider", {{0.0f, 0.0f}, {700.0f, 50.0f}, {400.0f, 225.0f}}, c, "updateAudioListner");
 
-  label(o, "ControlLabel", {{0.0f, 0.0f}, {300.0f, 70.0f}, {60.0f, 370.0f}}, "Controls", 44.0f).alignment =
+  label(o, "ControlLabel", {{0.0f, 0.0f}, {300.0f, 70.0f}, {60.0f, 305.0f}}, "Controls", 44.0f).alignment =
       fw::TextAnchor::MiddleLeft;
-  button(o, "SteeringButton", {{0.0f, 0.0f}, {330.0f, 90.0f}, {400.0f, 360.0f}}, "STEERING WHEEL", c, kMainOp,
+  button(o, "SteeringButton", {{0.0f, 0.0f}, {330.0f, 90.0f}, {400.0f, 295.0f}}, "STEERING WHEEL", c, kMainOp,
          "Steering", colors::kButtonQuiet);
-  button(o, "ArrowsButton", {{0.0f, 0.0f}, {330.0f, 90.0f}, {770.0f, 360.0f}}, "ARROWS", c, kMainOp, "Arrows",
+  button(o, "ArrowsButton", {{0.0f, 0.0f}, {330.0f, 90.0f}, {770.0f, 295.0f}}, "ARROWS", c, kMainOp, "Arrows",
          colors::kButtonQuiet);
 
-  label(o, "QualityLabel", {{0.0f, 0.0f}, {300.0f, 70.0f}, {60.0f, 480.0f}}, "Quality", 44.0f).alignment =
+  label(o, "QualityLabel", {{0.0f, 0.0f}, {300.0f, 70.0f}, {60.0f, 410.0f}}, "Quality", 44.0f).alignment =
       fw::TextAnchor::MiddleLeft;
   // Each quality button carries a dimming cover; the uncovered one is the choice (high at first).
   struct Choice {
@@ -97,12 +97,35 @@ void buildSettings(MenuBuild& build, fw::GameObject& canvas) {
                             {"HighButton", "HIGH", "high", &c.High, false}};
   float x = 400.0f;
   for (const Choice& q : choices) {
-    fw::Button& b = button(o, q.name, {{0.0f, 0.0f}, {220.0f, 90.0f}, {x, 470.0f}}, q.caption, c, "Quality", q.command,
-                           colors::kConfirm);
+    fw::Button& b = button(o, q.name, {{0.0f, 0.0f}, {220.0f, 90.0f}, {x, 400.0f}}, q.caption, c, "Quality",
+                           q.command, colors::kConfirm);
     fw::GameObject& cover = panel(b.gameObject(), "Indicator", colors::kDim, q.covered);
     cover.getComponent<fw::Image>()->raycastTarget = false;
     *q.indicator = cover;
     x += 245.0f;
+  }
+
+  label(o, "ResolutionLabel", {{0.0f, 0.0f}, {300.0f, 70.0f}, {60.0f, 515.0f}}, "Resolution", 44.0f)
+      .alignment = fw::TextAnchor::MiddleLeft;
+  // As the quality row: the uncovered choice is the one in force (Auto for a new player).
+  struct Resolution {
+    const char* name;
+    const char* caption;
+    const char* command;
+  };
+  const Resolution resolutions[] = {{"ResolutionAutoButton", "AUTO", "auto"},
+                                    {"Resolution100Button", "100%", "100"},
+                                    {"Resolution75Button", "75%", "75"},
+                                    {"Resolution50Button", "50%", "50"}};
+  x = 400.0f;
+  for (const Resolution& r : resolutions) {
+    fw::Button& b = button(o, r.name, {{0.0f, 0.0f}, {170.0f, 90.0f}, {x, 505.0f}}, r.caption, c,
+                           "Resolution", r.command, colors::kConfirm);
+    fw::GameObject& cover =
+        panel(b.gameObject(), "Indicator", colors::kDim, std::string(r.command) != "auto");
+    cover.getComponent<fw::Image>()->raycastTarget = false;
+    c.ResolutionMarks.emplace_back(cover);
+    x += 190.0f;
   }
 
   button(o, "BackButton", {{0.5f, 1.0f}, {300.0f, 90.0f}, {0.0f, -40.0f}}, "BACK", c, kMainOp, "backfromsetting");

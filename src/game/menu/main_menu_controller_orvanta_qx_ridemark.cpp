@@ -1,19 +1,18 @@
 #include "game/menu/main_menu_controller_orvanta_qx_ridemark.hpp"
 
 #include <optional>
-
-#include "vehicle/vehicle_settings.hpp"
-
 #include <string>
 
 #include "engine/core/runtime.hpp"
 #include "engine/media/audio_source.hpp"
 #include "engine/media/audio_system.hpp"
+#include "engine/media/render_world.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "game/ads/ads_controller.hpp"
 #include "game/menu/shown.hpp"
 #include "game/state/progress.hpp"
+#include "vehicle/vehicle_settings.hpp"
 
 namespace fareway {
 
@@ -60,6 +59,7 @@ void MainMenuControllerOrvantaQX_Ridemark::reflect(fw::Reflection& r) {
   r.field("Low", Low);
   r.field("Med", Med);
   r.field("High", High);
+  r.field("ResolutionMarks", ResolutionMarks);
   r.field("MainCam", MainCam);
   r.field("GrarageCam", GrarageCam);
   r.field("ModeSelectionCam", ModeSelectionCam);
@@ -72,6 +72,7 @@ void MainMenuControllerOrvantaQX_Ridemark::reflect(fw::Reflection& r) {
   r.operation("updatevolume", &C::updatevolume);
   r.operation("updateAudioListner", &C::updateAudioListner);
   r.operation("Quality", &C::Quality);
+  r.operation("Resolution", &C::Resolution);
   r.operation("MainMenuSelection", &C::MainMenuSelection);
   r.operation("Modeselection", &C::Modeselection);
   r.operation("LevelsSelection", &C::LevelsSelection);
@@ -92,6 +93,7 @@ void MainMenuControllerOrvantaQX_Ridemark::reflect(fw::Reflection& r) {
 void MainMenuControllerOrvantaQX_Ridemark::Awake() {
   Instance = this;
   refreshCoinLabels();
+  applyResolution(prefs().getInt(keys::resolution, fw::RenderWorld::kAutoResolution));
 }
 
 void MainMenuControllerOrvantaQX_Ridemark::Start() {
@@ -189,6 +191,41 @@ void MainMenuControllerOrvantaQX_Ridemark::Quality(std::string value) {
   setShown(Med, chosen != &Med);
   setShown(High, chosen != &High);
   StartSequence(SuccessChanged());
+}
+
+namespace {
+
+// The resolution choices in the order of their marks; Auto first.
+constexpr int kResolutions[] = {fw::RenderWorld::kAutoResolution, 100, 75, 50};
+
+}  // namespace
+
+void MainMenuControllerOrvantaQX_Ridemark::Resolution(std::string value) {
+  int percent = 0;
+  if (value == "auto")
+    percent = fw::RenderWorld::kAutoResolution;
+  else if (value == "100")
+    percent = 100;
+  else if (value == "75")
+    percent = 75;
+  else if (value == "50")
+    percent = 50;
+  else
+    return;
+  tap();
+  prefs().setInt(keys::resolution, percent);
+  applyResolution(percent);
+  StartSequence(SuccessChanged());
+}
+
+void MainMenuControllerOrvantaQX_Ridemark::applyResolution(int percent) {
+  auto* world = runtime().module<fw::RenderWorld>();
+  if (world == nullptr) return;
+  // A stored value the game does not offer reads as Auto.
+  world->setResolution(percent);
+  for (std::size_t k = 0; k < ResolutionMarks.size() && k < std::size(kResolutions); ++k) {
+    setShown(ResolutionMarks[k], kResolutions[k] != world->resolution());
+  }
 }
 
 }  // namespace fareway

@@ -57,6 +57,8 @@ class MainMenuControllerOrvantaQX_Ridemark : public fw::Behaviour {
   void updatevolume(float volume);
   void updateAudioListner(float volume);
   void Quality(std::string value);
+  // "auto", "100", "75", "50": stored, and the 3D scene drawn at it from now on.
+  void Resolution(std::string value);
   void MainMenuSelection(std::string value);
   void Modeselection(std::string value);
   void LevelsSelection(std::string value);
@@ -116,6 +118,8 @@ class MainMenuControllerOrvantaQX_Ridemark : public fw::Behaviour {
   fw::Ref<fw::GameObject> Low;
   fw::Ref<fw::GameObject> Med;
   fw::Ref<fw::GameObject> High;
+  // Dimming covers of the resolution choices Auto, 100%, 75%, 50%: the uncovered one is the choice.
+  std::vector<fw::Ref<fw::GameObject>> ResolutionMarks;
   fw::Ref<fw::GameObject> MainCam;
   fw::Ref<fw::GameObject> GrarageCam;
   fw::Ref<fw::GameObject> ModeSelectionCam;
@@ -131,6 +135,7 @@ class MainMenuControllerOrvantaQX_Ridemark : public fw::Behaviour {
   fw::Sequence NotEnoughLoad();
 
   void tap();
+  void applyResolution(int percent);
   void refreshCoinLabels();
   void easeCamera();
   void showCameras(bool main, bool garage, bool modeSelection);

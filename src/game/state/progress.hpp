@@ -20,6 +20,8 @@ inline constexpr std::string_view truck2 = "Truck2";    // bus 3 bought
 inline constexpr std::string_view truck3 = "Truck3";    // bus 4 bought
 inline constexpr std::string_view selectedTruck = "SelectedTruck";
 inline constexpr std::string_view adsRemoved = "AdsRemoved";
+// How finely the 3D scene is drawn: 100, 75 or 50 percent; 0 or absent: Auto.
+inline constexpr std::string_view resolution = "resolution";
 }  // namespace keys
 
 class Progress {
