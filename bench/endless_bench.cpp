@@ -7,10 +7,16 @@
 // - BM_EndlessFrameCostAfterThousandChunks, on a pool of one plain straight,
 //   so that the chunks around the bus hold the same at both marks: the frame
 //   cost after 1,000 chunks within 1.1x of the cost after 10 (a passed chunk
-//   leaves the physics world when it switches off).
+//   leaves the physics world when it switches off). The drive is forked at
+//   the early mark: one process stays there, the other drives on to 1,000
+//   chunks, and then the two take turns frame by frame, so that the machine's
+//   speed swings fall on both sides of the ratio alike.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -74,13 +80,19 @@ class Drive {
   // Drives on until that many chunks are passed; the median processor time of a frame on the way.
   double driveTo(int chunks) {
     std::vector<double> costs;
-    while (player_.passed() < chunks) {
-      if (player_.update()) throw std::runtime_error("the drive ended: " + player_.failure());
-      const double t0 = threadSeconds();
-      runtime_.frame(kFrame);
-      costs.push_back(threadSeconds() - t0);
-      if (runtime_.time().time() > kGameSecondsLimit) throw std::runtime_error("the drive is stuck");
-    }
+    while (player_.passed() < chunks) costs.push_back(step());
+    return median(costs);
+  }
+  // One frame of the drive; its processor time.
+  double step() {
+    if (player_.update()) throw std::runtime_error("the drive ended: " + player_.failure());
+    const double t0 = threadSeconds();
+    runtime_.frame(kFrame);
+    const double cost = threadSeconds() - t0;
+    if (runtime_.time().time() > kGameSecondsLimit) throw std::runtime_error("the drive is stuck");
+    return cost;
+  }
+  static double median(std::vector<double> costs) {
     if (costs.empty()) return 0.0;
     std::nth_element(costs.begin(), costs.begin() + static_cast<long>(costs.size() / 2), costs.end());
     return costs[costs.size() / 2];
@@ -130,17 +142,63 @@ void BM_EndlessThousandChunks(benchmark::State& state) {
 }
 BENCHMARK(BM_EndlessThousandChunks)->Unit(benchmark::kSecond)->Iterations(1);
 
+// Frames of the two drives in turn: each side runs one frame when the other
+// hands it the turn through its pipe, for as many frames as the early side
+// takes to pass kSampleChunks more chunks. Returns this side's median frame.
+double takeTurns(Drive& drive, int readFd, int writeFd, bool first) {
+  std::vector<double> costs;
+  char turn = 1;  // 1: go on; 0: the sampling is over
+  for (;;) {
+    if (!first || !costs.empty()) {
+      if (read(readFd, &turn, 1) != 1 || turn == 0) break;
+    }
+    costs.push_back(drive.step());
+    turn = !first || drive.passed() < 2 * kEarly + kSampleChunks ? 1 : 0;
+    if (write(writeFd, &turn, 1) != 1 || turn == 0) break;
+  }
+  return Drive::median(costs);
+}
+
 void BM_EndlessFrameCostAfterThousandChunks(benchmark::State& state) {
   for (auto _ : state) {
     Drive drive(true);
     // From chunk 11 on, the chunks around the bus are all plain straights.
     drive.driveTo(2 * kEarly);
-    const double early = drive.driveTo(2 * kEarly + kSampleChunks);
-    drive.driveTo(kChunks);
-    const double late = drive.driveTo(kChunks + kSampleChunks);
+    int toLate[2];
+    int toEarly[2];
+    int result[2];
+    if (pipe(toLate) != 0 || pipe(toEarly) != 0 || pipe(result) != 0) {
+      state.SkipWithError("pipe");
+      return;
+    }
+    // A side that ends early shows as the end of its pipe, not as a signal.
+    signal(SIGPIPE, SIG_IGN);
+    const pid_t late = fork();
+    if (late == 0) {
+      // The late side: on to 1,000 chunks, then its turns; its median goes back to the early side.
+      for (int fd : {toLate[1], toEarly[0], result[0]}) close(fd);
+      double cost = -1.0;
+      try {
+        drive.driveTo(kChunks);
+        cost = takeTurns(drive, toLate[0], toEarly[1], false);
+      } catch (const std::exception&) {
+      }
+      (void)!write(result[1], &cost, sizeof cost);
+      _exit(0);
+    }
+    for (int fd : {toLate[0], toEarly[1], result[1]}) close(fd);
+    const double early = takeTurns(drive, toEarly[0], toLate[1], true);
+    double lateCost = -1.0;
+    if (read(result[0], &lateCost, sizeof lateCost) != sizeof lateCost) lateCost = -1.0;
+    waitpid(late, nullptr, 0);
+    for (int fd : {toLate[1], toEarly[0], result[0]}) close(fd);
+    if (lateCost <= 0.0) {
+      state.SkipWithError("the drive to 1,000 chunks did not get there");
+      return;
+    }
     state.counters["frame_us_after_10"] = early * 1e6;
-    state.counters["frame_us_after_1000"] = late * 1e6;
-    state.counters["frame_ratio"] = late / early;
+    state.counters["frame_us_after_1000"] = lateCost * 1e6;
+    state.counters["frame_ratio"] = lateCost / early;
   }
 }
 BENCHMARK(BM_EndlessFrameCostAfterThousandChunks)->Unit(benchmark::kSecond)->Iterations(1);

@@ -1,17 +1,25 @@
-// Scene flow timings, headless: process start to the main menu's first frame
-// (target under 100 ms) and a level command to the gameplay scene's first
-// frame, the loading screen's frames included (target under 150 ms).
+// Scene flow timings: process start to the main menu's first frame, in the
+// process and as a whole process (the program started by the shell, run
+// headless to the menu's first frame and out), and a level command to the
+// gameplay scene's first frame, the loading screen's frames included:
+// headless at fixed steps, and in a window at the game's 60 Hz pacing, the
+// wait a player sees (to the first gameplay picture handed to the display).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <chrono>
 #include <filesystem>
+#include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "app/windowed_runner.hpp"
 #include "content/game_setup.hpp"
 #include "engine/core/runtime.hpp"
 #include "game/menu/main_menu_controller_orvanta_qx_ridemark.hpp"
+#include "game_process.hpp"
+#include "platform/virtual_display.hpp"
 #include "temp_folder.hpp"
 
 namespace {
@@ -57,6 +65,24 @@ void BM_StartToMainMenu(benchmark::State& state) {
 }
 BENCHMARK(BM_StartToMainMenu)->Unit(benchmark::kMillisecond);
 
+// The same as a whole process: `fareway --headless --scenario` with a
+// scenario that launches the game and runs to the menu's first frame, from
+// the start of the program to its exit.
+void BM_StartToMainMenuWholeProcess(benchmark::State& state) {
+  const fs::path program = fw::bench::gameProgram();
+  const fs::path scenario = fs::path(FAREWAY_BENCH_DIR) / "start_to_menu.scn";
+  for (auto _ : state) {
+    const std::optional<double> ms =
+        fw::bench::timeGame({program.string(), "--headless", "--scenario", scenario.string()}, {}, "");
+    if (!ms) {
+      state.SkipWithError("the game did not run the scenario to its end");
+      return;
+    }
+    state.SetIterationTime(*ms / 1000.0);
+  }
+}
+BENCHMARK(BM_StartToMainMenuWholeProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
 // From the press of a level button on the level selection to the gameplay
 // scene's first frame, through the loading screen and its background load.
 void BM_LevelCommandToGamePlay(benchmark::State& state) {
@@ -80,6 +106,48 @@ void BM_LevelCommandToGamePlay(benchmark::State& state) {
   state.counters["frames"] = frames;
 }
 BENCHMARK(BM_LevelCommandToGamePlay)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The player's wait: the same in a 1280x720 window under Xvfb with Mesa's
+// llvmpipe (4 renderer threads unless LP_NUM_THREADS says), paced at 60 Hz as
+// the game runs, to the moment the first gameplay picture is handed to the display.
+void BM_LevelCommandToGamePlayWindowedPaced(benchmark::State& state) {
+  static fw::VirtualDisplay display;
+  display.makeDefault();
+  setenv("LP_NUM_THREADS", "4", 0);
+  int frames = 0;
+  for (auto _ : state) {
+    fw::Runtime runtime;
+    runtime.log().setEcho(false);
+    fareway::installGame(runtime);
+    std::ostringstream err;
+    fareway::WindowedRunner runner(runtime, fareway::WindowedOptions{}, nullptr, err);
+    runtime.loadScene("MainMenu");
+    // The menu as a player reaches the level list, its pictures and shaders ready.
+    for (int i = 0; i < 30; ++i) runner.frame();
+    Menu& menu = *Menu::Instance.get();
+    menu.MainMenuSelection("play");
+    menu.truckSelection("select");
+    menu.Modeselection("Outdoor");
+    for (int i = 0; i < 30; ++i) runner.frame();
+
+    const auto started = Clock::now();
+    menu.LevelsSelection("Level1");
+    frames = 0;
+    while (runtime.activeScene() == nullptr || runtime.activeScene()->name() != "GamePlay") {
+      runner.frame();
+      if (++frames > kFrameLimit) {
+        state.SkipWithError("the gameplay scene never came up");
+        return;
+      }
+    }
+    state.SetIterationTime(std::chrono::duration<double>(runner.lastPresented() - started).count());
+  }
+  state.counters["frames"] = frames;
+}
+BENCHMARK(BM_LevelCommandToGamePlayWindowedPaced)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 // One frame of the menu with the garage on show: the camera easing and the
 // coin labels run every frame.

@@ -148,12 +148,17 @@ void report(benchmark::State& state, GameplayWorld& w) {
   state.SetLabel("per 1/60 s frame");
 }
 
+// Every frame benchmark runs the same 1,200 frames (20 s) from the same
+// start, so that each run, and each case, times the same world: the cars and
+// the bus on the same stretch of their circles.
+constexpr int kFrames = 1200;
+
 void BM_GameplayFrame(benchmark::State& state) {
   GameplayWorld w(0, 0);
   for (auto _ : state) w.frame();
   report(state, w);
 }
-BENCHMARK(BM_GameplayFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameplayFrame)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
 
 // The same world with endless-road chunks built: switched off they must cost nothing.
 void BM_GameplayFrameWithInactiveChunks(benchmark::State& state) {
@@ -161,7 +166,11 @@ void BM_GameplayFrameWithInactiveChunks(benchmark::State& state) {
   for (auto _ : state) w.frame();
   report(state, w);
 }
-BENCHMARK(BM_GameplayFrameWithInactiveChunks)->Arg(0)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameplayFrameWithInactiveChunks)
+    ->Arg(0)
+    ->Arg(1000)
+    ->Iterations(kFrames)
+    ->Unit(benchmark::kMicrosecond);
 
 // For comparison: the chunks left on, far from everything.
 void BM_GameplayFrameWithActiveFarChunks(benchmark::State& state) {
@@ -169,7 +178,7 @@ void BM_GameplayFrameWithActiveFarChunks(benchmark::State& state) {
   for (auto _ : state) w.frame();
   report(state, w);
 }
-BENCHMARK(BM_GameplayFrameWithActiveFarChunks)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameplayFrameWithActiveFarChunks)->Arg(1000)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
 
 // Rays between frames, as a follow camera and a car's ground probes cast
 // them: one along the road behind the bus, sixteen straight down onto the

@@ -41,7 +41,8 @@ std::unique_ptr<fw::PreferenceStore> filledStore(const BenchFolder& folder) {
   return store;
 }
 
-void BM_StoreRead(benchmark::State& state) {
+// A read as the game makes it: from the copy in memory that the open loaded.
+void BM_StoreReadFromMemory(benchmark::State& state) {
   BenchFolder folder;
   const auto store = filledStore(folder);
   std::size_t i = 0;
@@ -50,14 +51,26 @@ void BM_StoreRead(benchmark::State& state) {
     i = (i + 1) % kKeys.size();
   }
 }
-BENCHMARK(BM_StoreRead);
+BENCHMARK(BM_StoreReadFromMemory);
 
-void BM_StoreReadAbsentKey(benchmark::State& state) {
+void BM_StoreReadFromMemoryAbsentKey(benchmark::State& state) {
   BenchFolder folder;
   const auto store = filledStore(folder);
   for (auto _ : state) benchmark::DoNotOptimize(store->getInt("RewardedCount", 0));
 }
-BENCHMARK(BM_StoreReadAbsentKey);
+BENCHMARK(BM_StoreReadFromMemoryAbsentKey);
+
+// The read through SQLite: opening the stored file (which reads every key
+// from the database) and the first read after it, as the game's start does.
+void BM_StoreOpenAndFirstRead(benchmark::State& state) {
+  BenchFolder folder;
+  filledStore(folder);  // written, and closed again
+  for (auto _ : state) {
+    const auto store = fw::PreferenceStore::open(folder.path(), nullptr);
+    benchmark::DoNotOptimize(store->getInt("coins"));
+  }
+}
+BENCHMARK(BM_StoreOpenAndFirstRead)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // One committed write: what a coin pick-up costs.
 void BM_StoreWrite(benchmark::State& state) {
