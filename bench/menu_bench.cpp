@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/windowed_runner.hpp"
+#include "app/window/windowed_runner.hpp"
 #include "content/game_setup.hpp"
 #include "engine/core/runtime.hpp"
 #include "game/menu/main_menu_controller_orvanta_qx_ridemark.hpp"

@@ -29,7 +29,7 @@
 #include <string>
 #include <vector>
 
-#include "app/windowed_runner.hpp"
+#include "app/window/windowed_runner.hpp"
 #include "automation/autopilot.hpp"
 #include "content/game_setup.hpp"
 #include "engine/core/runtime.hpp"

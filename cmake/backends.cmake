@@ -17,4 +17,21 @@ set(FAREWAY_UI_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf" CACHE FILE
   "TrueType font of the UI text")
 target_compile_definitions(fareway_render PUBLIC FAREWAY_UI_FONT="${FAREWAY_UI_FONT}")
 
-set(FAREWAY_BACKEND_LIBS fareway_render fareway_platform)
+# The window part of the program: the windowed runner and what draws the ads.
+file(GLOB window_srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/app/window/*.cpp)
+list(FILTER window_srcs EXCLUDE REGEX ".*/window_module\\.cpp$")
+add_library(fareway_window STATIC ${window_srcs})
+target_link_libraries(fareway_window PUBLIC fareway_app fareway_render fareway_platform)
+set_target_properties(fareway_window fareway_render fareway_platform PROPERTIES POSITION_INDEPENDENT_CODE ON)
+
+# The module the program loads to open a window (libfareway_window.so beside
+# it): the window part's objects and the libraries under them. The runtime
+# and the game it finds in the program.
+add_library(fareway_window_module MODULE ${CMAKE_CURRENT_SOURCE_DIR}/src/app/window/window_module.cpp
+  $<TARGET_OBJECTS:fareway_window> $<TARGET_OBJECTS:fareway_render> $<TARGET_OBJECTS:fareway_platform>)
+set_target_properties(fareway_window_module PROPERTIES OUTPUT_NAME fareway_window PREFIX lib
+  LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+target_include_directories(fareway_window_module PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
+target_link_libraries(fareway_window_module PRIVATE PkgConfig::SDL2 PkgConfig::SDL2_TTF PkgConfig::SDL2_MIXER
+  PkgConfig::EPOXY PkgConfig::STB)
+add_dependencies(fareway fareway_window_module)

@@ -9,11 +9,11 @@
 #include "app/command_line.hpp"
 #include "app/data_folder.hpp"
 #include "app/headless_runner.hpp"
-#include "app/windowed_runner.hpp"
+#include "app/window_module_loader.hpp"
 #include "automation/scenario_runner.hpp"
 #include "content/game_setup.hpp"
 #include "engine/core/runtime.hpp"
-#include "platform/sdl_mixer_audio.hpp"
+#include "engine/media/audio_backend.hpp"
 
 namespace fareway {
 
@@ -22,24 +22,16 @@ namespace {
 constexpr int kExitUsage = 2;
 constexpr int kExitFailure = 1;
 
-// The window, or null (after one line on err) when there is no display to open it on.
-std::unique_ptr<Backend> openWindow(const CommandLine& cmd, const DataFolder& folder, fw::Runtime& runtime,
-                                    fw::SdlMixerAudio* audio, std::ostream& err) {
-  WindowedOptions options;
-  options.window.title = "Fareway";
-  options.window.width = cmd.windowWidth.value_or(options.window.width);
-  options.window.height = cmd.windowHeight.value_or(options.window.height);
-  options.window.fullscreen = cmd.fullscreen;
-  options.screenshot = cmd.screenshot;
-  options.afterFrames = cmd.afterFrames.value_or(1);
-  options.gamepadMappings = {folder.path() / "gamecontrollerdb.txt"};
-  try {
-    return std::make_unique<WindowedRunner>(runtime, std::move(options), audio, err);
-  } catch (const fw::WindowError& e) {
-    if (cmd.screenshot) throw;
-    err << "fareway: " << e.what() << "; running headless instead\n";
-    return nullptr;
-  }
+WindowRequest windowRequest(const CommandLine& cmd, const DataFolder& folder) {
+  WindowRequest request;
+  request.title = "Fareway";
+  request.width = cmd.windowWidth;
+  request.height = cmd.windowHeight;
+  request.fullscreen = cmd.fullscreen;
+  request.screenshot = cmd.screenshot;
+  request.afterFrames = cmd.afterFrames.value_or(1);
+  request.gamepadMappings = {folder.path() / "gamecontrollerdb.txt"};
+  return request;
 }
 
 DataFolder openDataFolder(const CommandLine& cmd) {
@@ -63,11 +55,22 @@ int runGame(const CommandLine& cmd, const DataFolder& folder, std::ostream& out,
   options.dataFolder = folder.path();
   // A window asks the player for ad consent; headless runs take the scripted answer.
   options.consentDialog = !cmd.headless;
-  fw::SdlMixerAudio* audio = nullptr;  // the runtime owns it
-  if (!cmd.headless) {
-    options.audioDevice = [&runtime, &audio] {
-      auto device = std::make_unique<fw::SdlMixerAudio>(
-          [&runtime](const std::string& line) { runtime.log().info(line); });
+  // Only a run that may open a window loads what windows, drawing and sound need.
+  const WindowModule* window = nullptr;
+  if (!cmd.headless && !cmd.scenario) {
+    std::string why;
+    window = loadWindowModule(why);
+    if (window == nullptr && cmd.screenshot) {
+      err << "fareway: cannot load the window: " << why << "\n";
+      return kExitFailure;
+    }
+    if (window == nullptr)
+      err << "fareway: cannot load the window (" << why << "); running headless instead\n";
+  }
+  fw::AudioBackend* audio = nullptr;  // the runtime owns it
+  if (window != nullptr) {
+    options.audioDevice = [&runtime, &audio, window] {
+      auto device = window->makeAudio([&runtime](const std::string& line) { runtime.log().info(line); });
       audio = device.get();
       return device;
     };
@@ -92,7 +95,7 @@ int runGame(const CommandLine& cmd, const DataFolder& folder, std::ostream& out,
     } else {
       runtime.loadScene(0);
       std::unique_ptr<Backend> backend;
-      if (!cmd.headless) backend = openWindow(cmd, folder, runtime, audio, err);
+      if (window != nullptr) backend = window->openWindow(runtime, windowRequest(cmd, folder), audio, err);
       if (backend == nullptr) {
         // The headless demo: the autopilot plays outdoor level 1 (for --frames frames, when given).
         backend = std::make_unique<HeadlessRunner>(cmd.frames, frameSeconds, out);

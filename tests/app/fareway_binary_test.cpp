@@ -97,6 +97,20 @@ class Binary : public ::testing::Test {
   const fs::path playerData_ = home_ / "home" / ".local" / "share" / "fareway";
 };
 
+// A headless run never loads the window, drawing or sound libraries (SDL
+// brings the audio ones with it): the dynamic loader's own account of what it
+// loaded says so.
+TEST_F(Binary, AHeadlessRunLoadsNoWindowOrSoundLibrary) {
+  const Outcome r = fareway(
+      {"--headless", "--frames", "30"},
+      {{"HOME", (home_ / "home").string()}, {"TMPDIR", (home_ / "tmp").string()}, {"LD_DEBUG", "files"}});
+  EXPECT_EQ(r.status, 0) << r.err;
+  ASSERT_NE(r.err.find("libsqlite3"), std::string::npos) << "the loader's account is there";
+  for (const char* library : {"libSDL2", "libasound", "libpulse", "libGL", "libepoxy", "libfareway_window"}) {
+    EXPECT_EQ(r.err.find(library), std::string::npos) << library;
+  }
+}
+
 TEST_F(Binary, HelpAndVersion) {
   const Outcome help = run({"--help"});
   EXPECT_EQ(help.status, 0);

@@ -12,7 +12,7 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
-#include "app/windowed_runner.hpp"
+#include "app/window/windowed_runner.hpp"
 #include "content/game_setup.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
@@ -24,8 +24,8 @@
 #include "game/menu/main_menu_controller_orvanta_qx_ridemark.hpp"
 #include "render/png_file.hpp"
 #include "render_fixture.hpp"
-#include "vehicle/mobile_buttons.hpp"
 #include "temp_folder.hpp"
+#include "vehicle/mobile_buttons.hpp"
 
 extern char** environ;
 

@@ -1,4 +1,4 @@
-#include "app/windowed_runner.hpp"
+#include "app/window/windowed_runner.hpp"
 
 #include <SDL2/SDL.h>
 
@@ -6,7 +6,7 @@
 #include <ostream>
 #include <stdexcept>
 
-#include "app/ad_overlay.hpp"
+#include "app/window/ad_overlay.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/ui/ui_module.hpp"
 #include "platform/sdl_mixer_audio.hpp"
@@ -22,9 +22,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+double secondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
 
-constexpr double kMinimisedRate = 20.0;  // frames per second while nothing is on screen
+constexpr double kMinimisedRate = 20.0;      // frames per second while nothing is on screen
 constexpr double kLoadSliceSeconds = 0.008;  // of a 60 Hz frame's 16.7 ms
 
 }  // namespace
@@ -183,12 +185,13 @@ void WindowedRunner::frame() {
   }
   timing_.present = secondsSince(presentStart);
   // With vsync the swap waits for the display, which is no work of the frame's.
-  if (!minimised_) renderer_->noteFrameWork(timing_.simulate + timing_.draw + (window_->vsync() ? 0.0 : timing_.present));
+  if (!minimised_)
+    renderer_->noteFrameWork(timing_.simulate + timing_.draw + (window_->vsync() ? 0.0 : timing_.present));
   if (runtime_.services().quitRequested()) finished_ = true;
   if (pacing_) {
     const double rate = minimised_ ? kMinimisedRate
-                                   : fw::FrameClock::pacingRate(runtime_.time().targetFrameRate(), window_->vsync(),
-                                                                window_->refreshRate());
+                                   : fw::FrameClock::pacingRate(runtime_.time().targetFrameRate(),
+                                                                window_->vsync(), window_->refreshRate());
     clock_.pace(rate);
   }
 }

@@ -1,4 +1,4 @@
-#include "app/ad_overlay.hpp"
+#include "app/window/ad_overlay.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -40,8 +40,8 @@ void banner(fw::OverlayPainter& p, const fw::ads::BannerOnScreen& b) {
 void fullScreen(fw::OverlayPainter& p, const fw::ads::FullScreenAdOnScreen& ad) {
   p.fill(ad.area, kShade);
   const float unit = std::min(ad.area.width, ad.area.height);
-  const fw::Rect card{ad.area.x + ad.area.width * 0.15f, ad.area.y + ad.area.height * 0.15f, ad.area.width * 0.7f,
-                      ad.area.height * 0.7f};
+  const fw::Rect card{ad.area.x + ad.area.width * 0.15f, ad.area.y + ad.area.height * 0.15f,
+                      ad.area.width * 0.7f, ad.area.height * 0.7f};
   p.fill(card, kAdPaper);
   p.outline(card, 3.0f, kAdAccent);
   const std::string format(fw::ads::adFormatName(ad.format));
@@ -66,8 +66,8 @@ void consent(fw::OverlayPainter& p, const fw::ads::ConsentDialogOnScreen& d) {
   p.text(d.title, {body.x, body.y, body.width, line * 1.5f}, line * 1.3f, fw::TextAnchor::UpperLeft, kAdInk);
   const float top = body.y + line * 1.8f;
   const float bottom = std::min(d.consentButton.y, d.declineButton.y) - line * 0.5f;
-  p.text(d.message, {body.x, top, body.width, std::max(bottom - top, line)}, line * 0.85f, fw::TextAnchor::UpperLeft,
-         kAdInk);
+  p.text(d.message, {body.x, top, body.width, std::max(bottom - top, line)}, line * 0.85f,
+         fw::TextAnchor::UpperLeft, kAdInk);
   button(p, d.consentButton, d.consentLabel, kAdAccent);
   button(p, d.declineButton, d.declineLabel, {0.45f, 0.45f, 0.48f, 1.0f});
 }
