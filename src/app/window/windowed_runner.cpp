@@ -8,6 +8,8 @@
 
 #include "app/window/ad_overlay.hpp"
 #include "engine/core/runtime.hpp"
+#include "engine/media/asset_library.hpp"
+#include "engine/media/audio_clip.hpp"
 #include "engine/ui/ui_module.hpp"
 #include "platform/sdl_mixer_audio.hpp"
 #include "platform/window_events.hpp"
@@ -142,6 +144,17 @@ void WindowedRunner::afterFirstFrame() {
   }
 }
 
+void WindowedRunner::prepareNewClips() {
+  auto* assets = runtime_.module<fw::AssetLibrary>();
+  if (audio_ == nullptr || !audio_->isOpen() || assets == nullptr || assets->size() == assetsSeen_) return;
+  const auto& all = assets->assets();
+  for (std::size_t i = assetsSeen_; i < all.size(); ++i) {
+    if (const auto* clip = dynamic_cast<const fw::AudioClip*>(all[i].get()))
+      clips_.prepare(clip->sharedSamples());
+  }
+  assetsSeen_ = all.size();
+}
+
 void WindowedRunner::noteScene() {
   const fw::Scene* scene = runtime_.activeScene();
   if (scene == nullptr || scene == lastScene_) return;
@@ -163,6 +176,7 @@ void WindowedRunner::frame() {
   runtime_.frame(seconds);
   timing_.draw = module_->lastDrawSeconds();
   timing_.simulate = secondsSince(start) - timing_.draw;
+  prepareNewClips();
 
   const Clock::time_point presentStart = Clock::now();
   if (!minimised_) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/backend.hpp"
+#include "platform/clip_preparer.hpp"
 #include "platform/frame_clock.hpp"
 #include "platform/gamepads.hpp"
 #include "platform/window.hpp"
@@ -80,6 +81,8 @@ class WindowedRunner final : public Backend {
   void reportPointer(const fw::PointerInputEvent& event);
   void applySize();
   void afterFirstFrame();
+  // Hands the clips the game made since the last look to the preparer (only with the sound device open).
+  void prepareNewClips();
   void noteScene();
 
   fw::Runtime& runtime_;
@@ -91,6 +94,8 @@ class WindowedRunner final : public Backend {
   fw::RenderModule* module_ = nullptr;
   fw::Gamepads gamepads_;
   fw::FrameClock clock_;
+  fw::ClipPreparer clips_;
+  std::size_t assetsSeen_ = 0;  // of the asset library, looked through for clips
   FrameTiming timing_;
   std::int64_t frames_ = 0;
   bool finished_ = false;
