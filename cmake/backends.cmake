@@ -7,10 +7,14 @@ pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 
-fareway_layer(fareway_platform src/platform fareway_core fareway_media
-  PkgConfig::SDL2 PkgConfig::SDL2_MIXER)
-fareway_layer(fareway_render src/render fareway_core fareway_media fareway_ui
-  PkgConfig::EPOXY PkgConfig::SDL2 PkgConfig::SDL2_TTF PkgConfig::STB)
+set(fareway_lib_SDL2 PkgConfig::SDL2)
+set(fareway_lib_SDL2_ttf PkgConfig::SDL2_TTF)
+set(fareway_lib_SDL2_mixer PkgConfig::SDL2_MIXER)
+set(fareway_lib_OpenGL PkgConfig::EPOXY)
+set(fareway_lib_stb PkgConfig::STB)
+
+fareway_layer(fareway_platform src/platform USES fareway_core fareway_media LIBS SDL2 SDL2_mixer)
+fareway_layer(fareway_render src/render USES fareway_core fareway_media fareway_ui LIBS OpenGL SDL2 SDL2_ttf stb)
 
 # The font the UI text is drawn with (Debian's fonts-dejavu-core).
 set(FAREWAY_UI_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf" CACHE FILEPATH

@@ -12,7 +12,7 @@
 #include "engine/ui/ui_module.hpp"
 #include "game/level/game_play.hpp"
 #include "game/level/level_seletion.hpp"
-#include "game/transport/player_collision_control.hpp"
+#include "game/level/player_collision_control.hpp"
 #include "vehicle/car_controller.hpp"
 
 namespace fareway {

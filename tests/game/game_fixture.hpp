@@ -19,12 +19,12 @@
 #include "game/level/game_play.hpp"
 #include "game/level/level_seletion.hpp"
 #include "game/level/objective.hpp"
+#include "game/level/passenger_drop.hpp"
+#include "game/level/passenger_pick.hpp"
+#include "game/level/player_collision_control.hpp"
 #include "game/level/text_type_writter.hpp"
 #include "game/level/truck_load.hpp"
 #include "game/menu/main_menu_controller_orvanta_qx_ridemark.hpp"
-#include "game/transport/passenger_drop.hpp"
-#include "game/transport/passenger_pick.hpp"
-#include "game/transport/player_collision_control.hpp"
 #include "vehicle/car_controller.hpp"
 
 namespace fareway::test {

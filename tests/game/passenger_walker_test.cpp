@@ -9,8 +9,8 @@
 #include "engine/media/animator_controller.hpp"
 #include "engine/media/asset_library.hpp"
 #include "engine/media/media.hpp"
-#include "game/transport/passenger_drop.hpp"
-#include "game/transport/passenger_pick.hpp"
+#include "game/level/passenger_drop.hpp"
+#include "game/level/passenger_pick.hpp"
 
 namespace fareway::test {
 namespace {

@@ -13,8 +13,8 @@
 #include "engine/physics/box_collider.hpp"
 #include "engine/physics/collision_group.hpp"
 #include "engine/physics/rigidbody.hpp"
+#include "game/level/player_collision_control.hpp"
 #include "game/level/truck_load.hpp"
-#include "game/transport/player_collision_control.hpp"
 #include "vehicle/car_controller.hpp"
 #include "vehicle/car_sounds.hpp"
 

@@ -2,13 +2,13 @@
 // the end-of-level camera, and the effects the bus spawns at collectibles.
 
 #include "content/gameplay/gameplay_build.hpp"
-#include "game/transport/particle_auto_destruction.hpp"
 #include "engine/media/camera.hpp"
 #include "engine/media/particle_system.hpp"
 #include "game/level/game_play.hpp"
 #include "game/level/level_seletion.hpp"
+#include "game/level/player_collision_control.hpp"
 #include "game/level/truck_load.hpp"
-#include "game/transport/player_collision_control.hpp"
+#include "game/transport/particle_auto_destruction.hpp"
 #include "vehicle/follow_camera.hpp"
 
 namespace fareway {

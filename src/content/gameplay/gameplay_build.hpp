@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "content/gameplay/gameplay_assets.hpp"
 #include "content/gameplay/gameplay_content.hpp"
 #include "content/gameplay/gameplay_sounds.hpp"
+#include "content/world/gameplay_assets.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/scene.hpp"

@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "content/endless/endless_road.hpp"
+#include "content/gameplay/endless_road.hpp"
 #include "content/gameplay/gameplay_build.hpp"
-#include "content/world/world_content.hpp"
+#include "content/gameplay/world_content.hpp"
 #include "engine/media/audio_source.hpp"
 #include "engine/media/light.hpp"
 #include "engine/media/mesh_renderer.hpp"

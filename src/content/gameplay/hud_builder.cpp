@@ -5,7 +5,7 @@
 #include "content/gameplay/gameplay_build.hpp"
 #include "content/gameplay/hud_ui.hpp"
 #include "content/gameplay/hud_wheel_marker.hpp"
-#include "content/world/world_content.hpp"
+#include "content/gameplay/world_content.hpp"
 #include "engine/media/asset_library.hpp"
 #include "engine/media/audio_source.hpp"
 #include "engine/ui/button.hpp"
@@ -15,7 +15,7 @@
 #include "engine/ui/text.hpp"
 #include "game/level/game_play.hpp"
 #include "game/level/level_seletion.hpp"
-#include "game/transport/player_collision_control.hpp"
+#include "game/level/player_collision_control.hpp"
 #include "vehicle/dashboard_display.hpp"
 #include "vehicle/mobile_buttons.hpp"
 

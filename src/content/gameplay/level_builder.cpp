@@ -7,9 +7,9 @@
 #include "content/gameplay/town_grid.hpp"
 #include "content/level_route.hpp"
 #include "game/level/level_seletion.hpp"
-#include "game/transport/passenger_drop.hpp"
-#include "game/transport/passenger_pick.hpp"
-#include "game/transport/player_collision_control.hpp"
+#include "game/level/passenger_drop.hpp"
+#include "game/level/passenger_pick.hpp"
+#include "game/level/player_collision_control.hpp"
 
 namespace fareway {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "content/gameplay/gameplay_assets.hpp"
+#include "content/world/gameplay_assets.hpp"
 #include "engine/media/animation_clip.hpp"
 #include "engine/media/animator_controller.hpp"
 #include "engine/media/asset_library.hpp"

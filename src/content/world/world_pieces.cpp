@@ -10,11 +10,11 @@
 #include "engine/physics/rigidbody.hpp"
 #include "engine/physics/sphere_collider.hpp"
 #include "game/level/moving_textures.hpp"
+#include "game/level/player_fall.hpp"
 #include "game/transport/animation_control.hpp"
 #include "game/transport/collision_detect.hpp"
 #include "game/transport/endless_traffic_move.hpp"
 #include "game/transport/object_rotation.hpp"
-#include "game/transport/player_fall.hpp"
 #include "game/transport/traffic_data.hpp"
 #include "game/transport/traffic_trigger.hpp"
 

@@ -2,10 +2,10 @@
 
 #include "engine/core/reflection.hpp"
 #include "engine/core/runtime.hpp"
+#include "engine/core/shown.hpp"
 #include "engine/ui/text.hpp"
 #include "game/ads/admob_manager.hpp"
 #include "game/ads/ads_slots.hpp"
-#include "game/menu/shown.hpp"
 #include "game/state/progress.hpp"
 #include "sdk/ads/interstitial_ad.hpp"
 #include "sdk/ads/rewarded_ad.hpp"

@@ -5,11 +5,11 @@
 #include <cmath>
 
 #include "engine/core/runtime.hpp"
+#include "engine/core/shown.hpp"
 #include "engine/ui/text.hpp"
 #include "game/ads/admob_manager.hpp"
 #include "game/ads/ads_controller.hpp"
 #include "game/ads/ads_slots.hpp"
-#include "game/menu/shown.hpp"
 #include "sdk/ads/interstitial_ad.hpp"
 #include "sdk/ads/rewarded_ad.hpp"
 #include "sdk/ads/rewarded_interstitial_ad.hpp"

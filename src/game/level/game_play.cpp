@@ -2,15 +2,15 @@
 
 #include "engine/core/reflection.hpp"
 #include "engine/core/runtime.hpp"
+#include "engine/core/shown.hpp"
 #include "engine/media/audio_source.hpp"
 #include "engine/media/audio_system.hpp"
 #include "engine/ui/text.hpp"
 #include "game/level/gameplay_ads.hpp"
+#include "game/level/player_collision_control.hpp"
 #include "game/menu/main_menu_controller_orvanta_qx_ridemark.hpp"
-#include "game/menu/shown.hpp"
 #include "game/state/progress.hpp"
 #include "game/transport/bus_controls.hpp"
-#include "game/transport/player_collision_control.hpp"
 
 namespace fareway {
 

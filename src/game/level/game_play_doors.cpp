@@ -1,12 +1,12 @@
 #include "game/level/game_play.hpp"
 
+#include "engine/core/shown.hpp"
 #include "engine/media/animator.hpp"
 #include "engine/media/audio_source.hpp"
+#include "game/level/passenger_drop.hpp"
+#include "game/level/passenger_pick.hpp"
+#include "game/level/player_collision_control.hpp"
 #include "game/menu/main_menu_controller_orvanta_qx_ridemark.hpp"
-#include "game/menu/shown.hpp"
-#include "game/transport/passenger_drop.hpp"
-#include "game/transport/passenger_pick.hpp"
-#include "game/transport/player_collision_control.hpp"
 
 namespace fareway {
 

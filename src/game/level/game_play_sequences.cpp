@@ -1,16 +1,16 @@
 #include "engine/core/runtime.hpp"
+#include "engine/core/shown.hpp"
 #include "engine/media/audio_source.hpp"
 #include "engine/store/preference_store.hpp"
 #include "engine/ui/number_counter.hpp"
 #include "engine/ui/text.hpp"
 #include "game/level/game_play.hpp"
 #include "game/level/gameplay_ads.hpp"
+#include "game/level/player_collision_control.hpp"
 #include "game/level/truck_load.hpp"
 #include "game/menu/main_menu_controller_orvanta_qx_ridemark.hpp"
-#include "game/menu/shown.hpp"
 #include "game/state/progress.hpp"
 #include "game/transport/bus_controls.hpp"
-#include "game/transport/player_collision_control.hpp"
 
 namespace fareway {
 

@@ -4,14 +4,14 @@
 
 #include "engine/core/reflection.hpp"
 #include "engine/core/runtime.hpp"
+#include "engine/core/shown.hpp"
 #include "engine/media/material.hpp"
 #include "engine/media/texture.hpp"
 #include "engine/ui/text.hpp"
+#include "game/level/player_collision_control.hpp"
 #include "game/level/truck_load.hpp"
 #include "game/menu/main_menu_controller_orvanta_qx_ridemark.hpp"
-#include "game/menu/shown.hpp"
 #include "game/state/progress.hpp"
-#include "game/transport/player_collision_control.hpp"
 
 namespace fareway {
 

@@ -2,10 +2,10 @@
 
 #include "engine/core/reflection.hpp"
 #include "engine/core/runtime.hpp"
+#include "engine/core/shown.hpp"
 #include "engine/media/light.hpp"
 #include "engine/media/render_world.hpp"
 #include "game/menu/main_menu_controller_orvanta_qx_ridemark.hpp"
-#include "game/menu/shown.hpp"
 
 namespace fareway {
 

@@ -1,13 +1,13 @@
 #include "game/level/objective.hpp"
 
 #include "engine/core/reflection.hpp"
+#include "engine/core/shown.hpp"
 #include "engine/ui/text.hpp"
 #include "game/level/game_play.hpp"
+#include "game/level/player_collision_control.hpp"
 #include "game/level/text_type_writter.hpp"
 #include "game/menu/main_menu_controller_orvanta_qx_ridemark.hpp"
-#include "game/menu/shown.hpp"
 #include "game/transport/bus_controls.hpp"
-#include "game/transport/player_collision_control.hpp"
 
 namespace fareway {
 

@@ -4,8 +4,8 @@
 
 #include "engine/core/reflection.hpp"
 #include "engine/core/runtime.hpp"
+#include "engine/core/shown.hpp"
 #include "engine/ui/button.hpp"
-#include "game/menu/shown.hpp"
 #include "game/state/progress.hpp"
 
 namespace fareway {

@@ -3,10 +3,10 @@
 #include <string_view>
 
 #include "engine/core/runtime.hpp"
+#include "engine/core/shown.hpp"
 #include "engine/store/preference_store.hpp"
 #include "engine/ui/text.hpp"
 #include "game/menu/main_menu_controller_orvanta_qx_ridemark.hpp"
-#include "game/menu/shown.hpp"
 #include "game/state/progress.hpp"
 
 namespace fareway {

@@ -4,13 +4,13 @@
 #include <string>
 
 #include "engine/core/runtime.hpp"
+#include "engine/core/shown.hpp"
 #include "engine/media/audio_source.hpp"
 #include "engine/media/audio_system.hpp"
 #include "engine/media/render_world.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "game/ads/ads_controller.hpp"
-#include "game/menu/shown.hpp"
 #include "game/state/progress.hpp"
 #include "vehicle/vehicle_settings.hpp"
 

@@ -2,8 +2,8 @@
 #include <string>
 
 #include "engine/core/runtime.hpp"
+#include "engine/core/shown.hpp"
 #include "game/menu/main_menu_controller_orvanta_qx_ridemark.hpp"
-#include "game/menu/shown.hpp"
 #include "game/state/progress.hpp"
 
 namespace fareway {

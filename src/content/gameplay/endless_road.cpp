@@ -1,4 +1,4 @@
-#include "content/endless/endless_road.hpp"
+#include "content/gameplay/endless_road.hpp"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "content/world/world_content.hpp"
+#include "content/gameplay/world_content.hpp"
 
 #include <stdexcept>
 #include <string>
@@ -14,8 +14,8 @@
 #include "engine/ui/text.hpp"
 #include "game/level/level_seletion.hpp"
 #include "game/level/light_set.hpp"
+#include "game/level/player_collision_control.hpp"
 #include "game/level/timer_test.hpp"
-#include "game/transport/player_collision_control.hpp"
 #include "game/transport/traffic_data.hpp"
 #include "game/transport/traffic_trigger.hpp"
 

@@ -1,10 +1,10 @@
-#include "game/transport/passenger_drop.hpp"
+#include "game/level/passenger_drop.hpp"
 
 #include "engine/core/reflection.hpp"
 #include "engine/core/runtime.hpp"
+#include "engine/core/shown.hpp"
 #include "game/level/game_play.hpp"
-#include "game/menu/shown.hpp"
-#include "game/transport/player_collision_control.hpp"
+#include "game/level/player_collision_control.hpp"
 
 namespace fareway {
 

@@ -1,4 +1,4 @@
-#include "game/transport/player_fall.hpp"
+#include "game/level/player_fall.hpp"
 
 #include "engine/core/game_object.hpp"
 #include "engine/physics/collision.hpp"

@@ -1,4 +1,4 @@
-#include "content/gameplay/gameplay_assets.hpp"
+#include "content/world/gameplay_assets.hpp"
 
 #include <memory>
 #include <string>

@@ -1,13 +1,13 @@
-#include "game/transport/passenger_pick.hpp"
+#include "game/level/passenger_pick.hpp"
 
 #include "engine/core/reflection.hpp"
 #include "engine/core/runtime.hpp"
+#include "engine/core/shown.hpp"
 #include "engine/media/animator.hpp"
 #include "game/level/game_play.hpp"
+#include "game/level/player_collision_control.hpp"
 #include "game/level/truck_load.hpp"
-#include "game/menu/shown.hpp"
 #include "game/transport/bus_controls.hpp"
-#include "game/transport/player_collision_control.hpp"
 
 namespace fareway {
 

@@ -1,6 +1,7 @@
-#include "game/transport/player_collision_control.hpp"
+#include "game/level/player_collision_control.hpp"
 
 #include "engine/core/reflection.hpp"
+#include "engine/core/shown.hpp"
 #include "engine/media/audio_source.hpp"
 #include "engine/media/material.hpp"
 #include "engine/media/texture.hpp"
@@ -9,7 +10,6 @@
 #include "game/level/level_seletion.hpp"
 #include "game/level/truck_load.hpp"
 #include "game/menu/main_menu_controller_orvanta_qx_ridemark.hpp"
-#include "game/menu/shown.hpp"
 #include "game/transport/bus_controls.hpp"
 
 namespace fareway {

@@ -1,0 +1,150 @@
+# Checks the includes of one layer against the layer table (DESIGN.md), as a
+# step of the build that runs before the layer compiles:
+#  - a header of the project is included only from the layer's own folder or
+#    from a folder of a layer it uses (USES in CMakeLists.txt);
+#  - a library's headers (Bullet, SDL, OpenGL, SQLite, stb) only where the
+#    layer links that library itself (LIBS);
+#  - folders inside the layer that are not nested in each other include each
+#    other one way only, never in a circle.
+# Every breach is printed as FILE:LINE: what is wrong, and the build stops.
+#
+# Called by fareway_layer with: LAYER (target name), SOURCE_DIR (the
+# project), DIR (the layer's folder under the project, e.g. src/game),
+# ALLOWED (folders under src/ it may include), LINKED (the libraries it links
+# by their key in LIBRARY_HEADERS), LIBRARY_HEADERS (KEY=REGEX entries, the
+# headers of each known library), STAMP (written when all is well).
+cmake_minimum_required(VERSION 3.25)
+
+set(src_root "${SOURCE_DIR}/src")
+file(GLOB_RECURSE files "${SOURCE_DIR}/${DIR}/*.cpp" "${SOURCE_DIR}/${DIR}/*.hpp")
+list(SORT files)
+file(GLOB top_folders RELATIVE "${src_root}" "${src_root}/*")
+string(REGEX REPLACE "^src/" "" own "${DIR}")
+
+set(breaches "")
+set(folders "")
+
+# FILE:LINE of the first `#include` of `what` in the file's text.
+function(place_of path text what out)
+  string(FIND "${text}" "${what}" at)
+  string(SUBSTRING "${text}" 0 ${at} before)
+  string(REGEX MATCHALL "\n" newlines "${before}")
+  list(LENGTH newlines line)
+  math(EXPR line "${line} + 1")
+  file(RELATIVE_PATH rel "${SOURCE_DIR}" "${path}")
+  set(${out} "${rel}:${line}" PARENT_SCOPE)
+endfunction()
+
+foreach(path IN LISTS files)
+  file(READ "${path}" text)
+  file(RELATIVE_PATH rel_from "${src_root}" "${path}")
+  get_filename_component(from_folder "${rel_from}" DIRECTORY)
+  string(REGEX MATCHALL "#[ \t]*include[ \t]*[<\"][^>\"\n]+[>\"]" lines "${text}")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^#[ \t]*include[ \t]*[<\"]([^>\"\n]+)[>\"]$" "\\1" header "${line}")
+    string(REGEX REPLACE "/.*" "" first "${header}")
+    if(header MATCHES "/" AND first IN_LIST top_folders AND EXISTS "${src_root}/${header}")
+      get_filename_component(to_folder "${header}" DIRECTORY)
+      set(allowed FALSE)
+      foreach(folder IN LISTS ALLOWED own)
+        if(to_folder STREQUAL folder OR to_folder MATCHES "^${folder}/")
+          set(allowed TRUE)
+        endif()
+      endforeach()
+      if(NOT allowed)
+        place_of("${path}" "${text}" "${line}" where)
+        list(JOIN ALLOWED "/, " may)
+        list(APPEND breaches "${where}: includes \"${header}\", which ${LAYER} may not use (${own}/ may include its own folder and ${may}/)")
+      elseif((to_folder STREQUAL own OR to_folder MATCHES "^${own}/") AND NOT to_folder STREQUAL from_folder)
+        # An arrow between two folders of this layer, for the circle check.
+        string(MAKE_C_IDENTIFIER "${from_folder}" from_id)
+        string(MAKE_C_IDENTIFIER "${to_folder}" to_id)
+        list(APPEND folders "${from_folder}" "${to_folder}")
+        list(APPEND arrows_${from_id} "${to_folder}")
+        if(NOT DEFINED first_${from_id}_${to_id})
+          place_of("${path}" "${text}" "${line}" where)
+          set(first_${from_id}_${to_id} "${where} includes ${header}")
+        endif()
+      endif()
+    else()
+      foreach(entry IN LISTS LIBRARY_HEADERS)
+        string(REGEX REPLACE "=.*" "" library "${entry}")
+        string(REGEX REPLACE "^[^=]*=" "" pattern "${entry}")
+        if(header MATCHES "${pattern}" AND NOT library IN_LIST LINKED)
+          place_of("${path}" "${text}" "${line}" where)
+          list(APPEND breaches "${where}: includes <${header}>, a header of ${library}, which ${LAYER} does not link (only the layers that link a library see its headers)")
+        endif()
+      endforeach()
+    endif()
+  endforeach()
+endforeach()
+
+# Circles: for each arrow a -> b between folders not nested in each other,
+# look for a way back from b to a (breadth first, keeping each folder's
+# predecessor to print the way).
+list(REMOVE_DUPLICATES folders)
+set(reported "")
+foreach(a IN LISTS folders)
+  string(MAKE_C_IDENTIFIER "${a}" a_id)
+  list(REMOVE_DUPLICATES arrows_${a_id})
+  foreach(b IN LISTS arrows_${a_id})
+    if(b MATCHES "^${a}/" OR a MATCHES "^${b}/")
+      continue()
+    endif()
+    set(queue "${b}")
+    set(seen "${b}")
+    string(MAKE_C_IDENTIFIER "${b}" b_id)
+    set(back_${b_id} "")
+    set(found FALSE)
+    while(queue AND NOT found)
+      list(POP_FRONT queue c)
+      string(MAKE_C_IDENTIFIER "${c}" c_id)
+      foreach(d IN LISTS arrows_${c_id})
+        if(d MATCHES "^${c}/" OR c MATCHES "^${d}/" OR d IN_LIST seen)
+          continue()
+        endif()
+        list(APPEND seen "${d}")
+        list(APPEND queue "${d}")
+        string(MAKE_C_IDENTIFIER "${d}" d_id)
+        set(back_${d_id} "${c}")
+        if(d STREQUAL a)
+          set(found TRUE)
+          break()
+        endif()
+      endforeach()
+    endwhile()
+    if(found)
+      # The circle's folders, sorted, so that it is reported once.
+      set(circle "${a}")
+      set(step "${a}")
+      set(way_back "")
+      while(NOT step STREQUAL b)
+        string(MAKE_C_IDENTIFIER "${step}" step_id)
+        set(prev "${back_${step_id}}")
+        string(MAKE_C_IDENTIFIER "${prev}" prev_id)
+        list(INSERT way_back 0 "${first_${prev_id}_${step_id}}")
+        list(APPEND circle "${prev}")
+        set(step "${prev}")
+      endwhile()
+      set(way "${first_${a_id}_${b_id}}" ${way_back})
+      list(SORT circle)
+      list(JOIN circle "," key)
+      if(NOT key IN_LIST reported)
+        list(APPEND reported "${key}")
+        list(JOIN circle ", " names)
+        list(JOIN way ", " path)
+        list(APPEND breaches "${own}/: the folders ${names} include each other in a circle (${path}): make the arrows between them point one way")
+      endif()
+    endif()
+  endforeach()
+endforeach()
+
+if(breaches)
+  # Plain lines, unwrapped, so that editors can jump to each place.
+  foreach(breach IN LISTS breaches)
+    message(NOTICE "${breach}")
+  endforeach()
+  message(FATAL_ERROR "The includes of ${LAYER} break the layer table in DESIGN.md. "
+                      "What each layer may use is set with USES and LIBS in CMakeLists.txt.")
+endif()
+file(WRITE "${STAMP}" "")
