@@ -148,7 +148,7 @@ void AdsController::ShowInterstitial_Loading(int index, bool showWhenLoaded, boo
                                              bool pauseTimeScale) {
   AdmobManager* manager = _admobManager.get();
   if (manager == nullptr || manager->_InterstitialAdUnit.empty() || _adsRemoved) return;
-  StartSequence(InterstitialCountdown(index, showWhenLoaded, showbackGround, pauseTimeScale));
+  StartSequence(Countdown(CountdownAd::Interstitial, index, {}, {}, showWhenLoaded, showbackGround, pauseTimeScale));
 }
 
 void AdsController::ShowRewardedAd(int index, Callback _reward, Callback _failed) {
@@ -172,8 +172,8 @@ void AdsController::ShowRewarded_Loading(int index, Callback _reward, Callback _
                                          bool showbackGround, bool pauseTimeScale) {
   AdmobManager* manager = _admobManager.get();
   if (manager == nullptr || manager->_RewardedAdUnit.empty()) return;
-  StartSequence(RewardedCountdown(index, std::move(_reward), std::move(_failed), showWhenLoaded, showbackGround,
-                                  pauseTimeScale));
+  StartSequence(Countdown(CountdownAd::Rewarded, index, std::move(_reward), std::move(_failed), showWhenLoaded,
+                          showbackGround, pauseTimeScale));
 }
 
 }  // namespace fareway

@@ -19,7 +19,7 @@ class AdmobManager;
 // screen awake while the game runs. It writes nothing to the log itself.
 //
 // ads_controller.cpp holds creation and the placements,
-// ads_controller_countdowns.cpp the two countdowns.
+// ads_controller_countdowns.cpp the countdown in front of a full-screen ad.
 class AdsController : public fw::Behaviour {
   FW_COMPONENT(AdsController)
  public:
@@ -76,9 +76,12 @@ class AdsController : public fw::Behaviour {
   void PrintStatus(const std::string& _string, bool errorLog);
 
  private:
-  fw::Sequence InterstitialCountdown(int index, bool showWhenLoaded, bool showbackGround, bool pauseTimeScale);
-  fw::Sequence RewardedCountdown(int index, Callback _reward, Callback _failed, bool showWhenLoaded,
-                                 bool showbackGround, bool pauseTimeScale);
+  enum class CountdownAd { Interstitial, Rewarded };
+  // The interstitial countdown (no callbacks) or the rewarded one, which asks for a missing ad first.
+  fw::Sequence Countdown(CountdownAd ad, int index, Callback _reward, Callback _failed, bool showWhenLoaded,
+                         bool showbackGround, bool pauseTimeScale);
+  // Whether the ad the countdown waits for is loaded in the slot.
+  bool countdownAdReady(CountdownAd ad, int index);
   // Shows the countdown panel, with or without its background, and pauses the game or not.
   void openPanel(bool showbackGround, bool pauseTimeScale);
   void showSeconds(float seconds);

@@ -1,6 +1,7 @@
-// The two countdowns in front of a full-screen ad: the loading-ad panel
-// counts whole seconds of real time (it runs on while the game is paused),
-// then the ad is shown if one is ready.
+// The countdown in front of a full-screen ad: the loading-ad panel counts
+// whole seconds of real time (it runs on while the game is paused), then the
+// ad is shown if one is ready. The interstitial and the rewarded countdown
+// differ only in the ad they wait for and what follows.
 
 #include <cmath>
 
@@ -33,30 +34,19 @@ void AdsController::showSeconds(float seconds) {
   }
 }
 
-fw::Sequence AdsController::InterstitialCountdown(int index, bool showWhenLoaded, bool showbackGround,
-                                                  bool pauseTimeScale) {
-  openPanel(showbackGround, pauseTimeScale);
-  float currentTime = static_cast<float>(_LoadingAdStuff._CountdownTime);
-  if (_LoadingAdStuff._CountdownTime >= 1) {
-    for (;;) {
-      showSeconds(currentTime);
-      co_await fw::WaitRealtime(kTickSeconds);
-      AdmobManager* manager = _admobManager.get();
-      if (showWhenLoaded && manager != nullptr && ads_slots::at(manager->_interstitialAd, index) != nullptr) break;
-      currentTime -= 1.0f;
-      if (currentTime <= 0.0f) break;
-    }
-  }
-  showSeconds(0.0f);
-  setShown(_LoadingAdStuff._Timer_Panel, false);
-  runtime().time().setTimeScale(1.0);
-  if (!showReadyInterstitial(index)) setShown(_LoadingAdStuff.Canvas, false);
+bool AdsController::countdownAdReady(CountdownAd ad, int index) {
+  AdmobManager* manager = _admobManager.get();
+  if (manager == nullptr) return false;
+  if (ad == CountdownAd::Interstitial) return ads_slots::at(manager->_interstitialAd, index) != nullptr;
+  return ads_slots::at(manager->_rewardedAd, index) != nullptr ||
+         ads_slots::at(manager->_rewardedIntertitialAd, index) != nullptr;
 }
 
-fw::Sequence AdsController::RewardedCountdown(int index, Callback _reward, Callback _failed, bool showWhenLoaded,
-                                              bool showbackGround, bool pauseTimeScale) {
+fw::Sequence AdsController::Countdown(CountdownAd ad, int index, Callback _reward, Callback _failed,
+                                      bool showWhenLoaded, bool showbackGround, bool pauseTimeScale) {
   openPanel(showbackGround, pauseTimeScale);
-  if (AdmobManager* manager = _admobManager.get()) {
+  AdmobManager* manager = _admobManager.get();
+  if (ad == CountdownAd::Rewarded && manager != nullptr) {
     // At most one request: the rewarded ad first, else the fallback.
     if (ads_slots::at(manager->_rewardedAd, index) == nullptr) {
       manager->RequestAndLoadRewardedAd(index);
@@ -69,12 +59,7 @@ fw::Sequence AdsController::RewardedCountdown(int index, Callback _reward, Callb
     for (;;) {
       showSeconds(currentTime);
       co_await fw::WaitRealtime(kTickSeconds);
-      AdmobManager* manager = _admobManager.get();
-      if (showWhenLoaded && manager != nullptr &&
-          (ads_slots::at(manager->_rewardedAd, index) != nullptr ||
-           ads_slots::at(manager->_rewardedIntertitialAd, index) != nullptr)) {
-        break;
-      }
+      if (showWhenLoaded && countdownAdReady(ad, index)) break;
       currentTime -= 1.0f;
       if (currentTime <= 0.0f) break;
     }
@@ -82,8 +67,12 @@ fw::Sequence AdsController::RewardedCountdown(int index, Callback _reward, Callb
   showSeconds(0.0f);
   setShown(_LoadingAdStuff._Timer_Panel, false);
   runtime().time().setTimeScale(1.0);
-  // The canvas stays up whatever happens next; only the countdown panel covers the game.
-  ShowRewardedAd(index, std::move(_reward), std::move(_failed));
+  if (ad == CountdownAd::Interstitial) {
+    if (!showReadyInterstitial(index)) setShown(_LoadingAdStuff.Canvas, false);
+  } else {
+    // The canvas stays up whatever happens next; only the countdown panel covers the game.
+    ShowRewardedAd(index, std::move(_reward), std::move(_failed));
+  }
 }
 
 }  // namespace fareway
