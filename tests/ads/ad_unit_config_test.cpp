@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string_view>
+#include <utility>
 
 #include "ads_fixture.hpp"
 #include "content/ads/ad_units_file.hpp"
@@ -129,16 +131,6 @@ TEST(AdUnitsFile, AMissingFileIsNamed) {
 
 // --- The texts of the analytics events
 
-TEST(AdAnalyticsEvents, TheFormatLabelsFollowOneForm) {
-  EXPECT_EQ(AdAnalyticsEvent::kInterstitialFormat, ", Formate = Interstitial, Interstitial Ad Id = ");
-  EXPECT_EQ(AdAnalyticsEvent::kRewardedInterstitialAdType, ", Ad Type = RewardedInterstitial ");
-  EXPECT_EQ(AdAnalyticsEvent::kBannerFormat, ", Formate = Banner, Banner Ad Id = ");
-  EXPECT_EQ(AdAnalyticsEvent::kRewardedFormat, ", Formate = Rewarded video, Rewarded Ad Id = ");
-  EXPECT_EQ(AdAnalyticsEvent::kRewardedInterstitialFormat,
-            ", Formate = RewardedInterstitial, RewardedInterstitial Ad Id = ");
-  EXPECT_EQ(AdAnalyticsEvent::kAppOpenFormat, ", Formate = AppOpen, _AppOpen AdId = ");
-}
-
 TEST(AdAnalyticsEvents, TheEventsAreBuiltByPlainConcatenation) {
   const AdAnalyticsEvent show = AdAnalyticsEvent::bannerShow("unit/1");
   EXPECT_EQ(show.eventName, "Ad Action = Show");
@@ -157,6 +149,17 @@ TEST(AdAnalyticsEvents, TheEventsAreBuiltByPlainConcatenation) {
   EXPECT_EQ(paid.eventName, "adValue.CurrencyCode = JPY");
   EXPECT_EQ(paid.parameterName, ", adValue.Value = 4500");
   EXPECT_EQ(paid.parameterValue, ", Formate = Interstitial, Interstitial Ad Id = unit/3");
+
+  // The paid event of every other kind: its format label, then the unit.
+  const std::pair<std::string_view, const char*> labels[] = {
+      {AdAnalyticsEvent::kBannerFormat, ", Formate = Banner, Banner Ad Id = u"},
+      {AdAnalyticsEvent::kRewardedFormat, ", Formate = Rewarded video, Rewarded Ad Id = u"},
+      {AdAnalyticsEvent::kRewardedInterstitialFormat,
+       ", Formate = RewardedInterstitial, RewardedInterstitial Ad Id = u"},
+      {AdAnalyticsEvent::kAppOpenFormat, ", Formate = AppOpen, _AppOpen AdId = u"}};
+  for (const auto& [label, text] : labels) {
+    EXPECT_EQ(AdAnalyticsEvent::paid(value, label, "u").parameterValue, text);
+  }
 }
 
 struct AmountCase {

@@ -17,6 +17,7 @@
 #include "game/ads/ads_controller.hpp"
 #include "game/ads/fire_base_initializer.hpp"
 #include "game/ads/firebase_analytics_handler.hpp"
+#include "script_statics.hpp"
 #include "sdk/ads/app_open_ad.hpp"
 #include "sdk/ads/banner_view.hpp"
 #include "sdk/ads/interstitial_ad.hpp"
@@ -66,12 +67,12 @@ class AdsTest : public ::testing::Test {
     config = unitsOf(3, 1, 1, 1);
     config.appOpenStartupSeconds = 0;
   }
-  ~AdsTest() override { AdmobManager::_isInitialized.reset(); }
+  ~AdsTest() override { resetStatics<AdmobManager>(); }
 
   // A new run of the application on the same data folder (the old one ends first).
   void newRun() {
     runtime_.reset();
-    AdmobManager::_isInitialized.reset();
+    resetStatics<AdmobManager>();
     runtime_ = std::make_unique<fw::Runtime>();
     fw::installMedia(*runtime_);
     ads_ = &runtime_->addModule<fw::ads::MobileAds>(*runtime_, fw::ads::MobileAds::Settings{folder_.path(), false});

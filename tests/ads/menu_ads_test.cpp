@@ -16,12 +16,12 @@ constexpr double kFrame = 1.0 / 60.0;
 class GameAds : public ::testing::Test {
  protected:
   GameAds() {
-    AdmobManager::_isInitialized.reset();
+    resetScriptStatics();
     GameOptions options;
     options.dataFolder = folder.path();
     installGame(runtime, options);
   }
-  ~GameAds() override { AdmobManager::_isInitialized.reset(); }
+  ~GameAds() override { resetScriptStatics(); }
   void advance(double seconds) {
     for (int i = 0; i < static_cast<int>(seconds * 60.0 + 0.5); ++i) runtime.frame(kFrame);
   }

@@ -12,9 +12,13 @@
 #include "engine/media/render_world.hpp"
 #include "engine/ui/ui_module.hpp"
 #include "game/menu/main_menu_controller_orvanta_qx_ridemark.hpp"
+#include "script_statics.hpp"
 
 namespace fareway {
 namespace {
+
+using test::resetScriptStatics;
+using test::selectLevel;
 
 TEST(GameSetup, InstallsTheModulesTheScriptClassesAndTheStartupScene) {
   fw::Runtime runtime;
@@ -31,9 +35,7 @@ TEST(GameSetup, InstallsTheModulesTheScriptClassesAndTheStartupScene) {
 TEST(GameSetup, SelectWritesTheMenuSelection) {
   fw::Runtime runtime;
   installGame(runtime);
-  MainMenuControllerOrvantaQX_Ridemark::mode = 0;
-  MainMenuControllerOrvantaQX_Ridemark::levelNo = 0;
-  MainMenuControllerOrvantaQX_Ridemark::carNumber = 0;
+  resetScriptStatics();
   scenario::ScenarioRunner runner(runtime);
   std::ostringstream out;
   std::ostringstream err;

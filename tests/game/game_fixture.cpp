@@ -257,6 +257,7 @@ void buildGamePlay(fw::Scene& scene, const Assets& a) {
 }  // namespace
 
 GameWorld::GameWorld() {
+  resetScriptStatics();
   fw::installMedia(runtime);
   runtime.addModule<fw::UiModule>(runtime);
   runtime.setPreferenceStore(fw::PreferenceStore::inMemory());

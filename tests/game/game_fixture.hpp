@@ -25,6 +25,7 @@
 #include "game/level/text_type_writter.hpp"
 #include "game/level/truck_load.hpp"
 #include "game/menu/main_menu_controller_orvanta_qx_ridemark.hpp"
+#include "script_statics.hpp"
 #include "vehicle/car_controller.hpp"
 
 namespace fareway::test {
@@ -32,11 +33,7 @@ namespace fareway::test {
 using Selection = MainMenuControllerOrvantaQX_Ridemark;
 
 // Sets the menu selection the way the menu leaves it.
-inline void select(int mode, int levelNo, int carNumber) {
-  Selection::mode = mode;
-  Selection::levelNo = levelNo;
-  Selection::carNumber = carNumber;
-}
+inline void select(int mode, int levelNo, int carNumber) { selectLevel(mode, levelNo, carNumber); }
 
 // A runtime with the media and UI modules, an in-memory store, and a scene
 // list of "Boot" (0), "MainMenu" (1) and the fixture's "GamePlay" (2): a small

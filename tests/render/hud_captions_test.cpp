@@ -13,9 +13,13 @@
 #include "render/glyph_cache.hpp"
 #include "render/text_layout.hpp"
 #include "render_fixture.hpp"
+#include "script_statics.hpp"
 
 namespace fareway {
 namespace {
+
+using test::resetScriptStatics;
+using test::selectLevel;
 
 std::string pathOf(const fw::GameObject& o) {
   return o.parent() != nullptr ? pathOf(*o.parent()) + "/" + o.name() : o.name();
@@ -26,6 +30,7 @@ std::string pathOf(const fw::GameObject& o) {
 class HudCaptions : public ::testing::Test {
  protected:
   HudCaptions() {
+    resetScriptStatics();
     fw::test::testDisplay();
     window = std::make_unique<fw::Window>(fw::WindowOptions{"captions", 64, 64, false});
     installGame(runtime);
@@ -62,8 +67,7 @@ class HudCaptions : public ::testing::Test {
 };
 
 TEST_F(HudCaptions, FitInsideTheirControlsOnTheReferenceScreen) {
-  MainMenuControllerOrvantaQX_Ridemark::mode = 1;
-  MainMenuControllerOrvantaQX_Ridemark::levelNo = 1;
+  selectLevel(1, 1, 0);
   ASSERT_TRUE(runtime.loadScene("GamePlay"));
   runtime.frame(1.0 / 60.0);
   GamePlay* game = GamePlay::Instance.get();

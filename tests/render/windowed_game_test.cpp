@@ -24,6 +24,7 @@
 #include "game/menu/main_menu_controller_orvanta_qx_ridemark.hpp"
 #include "render/png_file.hpp"
 #include "render_fixture.hpp"
+#include "script_statics.hpp"
 #include "temp_folder.hpp"
 #include "vehicle/mobile_buttons.hpp"
 
@@ -31,6 +32,9 @@ extern char** environ;
 
 namespace fareway {
 namespace {
+
+using test::resetScriptStatics;
+using test::selectLevel;
 
 using fw::test::Picture;
 
@@ -42,6 +46,7 @@ using fw::test::TempFolder;
 class WindowedGame : public ::testing::Test {
  protected:
   WindowedGame() {
+    resetScriptStatics();
     fw::test::testDisplay();
     installGame(runtime);
   }
@@ -156,9 +161,7 @@ TEST_F(WindowedGame, TheFirstFramesOfTheMenuAndTheDriveShowTheirButtons) {
   }
   if (gameplay) {
     // The selection the menu makes for the first outdoor level with the free bus.
-    MainMenuControllerOrvantaQX_Ridemark::mode = 1;
-    MainMenuControllerOrvantaQX_Ridemark::levelNo = 1;
-    MainMenuControllerOrvantaQX_Ridemark::carNumber = 1;
+    selectLevel(1, 1, 1);
     ASSERT_TRUE(runtime.loadScene("GamePlay"));
     runner->frame();
     expectButtonsDrawn(runtime, draw, "GamePlay");
@@ -168,9 +171,7 @@ TEST_F(WindowedGame, TheFirstFramesOfTheMenuAndTheDriveShowTheirButtons) {
 TEST_F(WindowedGame, TheDrivingControlsOfBothSteeringModesShowOnceTheDriveStarts) {
   if (runtime.buildIndexOf("GamePlay") < 0) GTEST_SKIP() << "the gameplay scene is not in the build list yet";
   open();
-  MainMenuControllerOrvantaQX_Ridemark::mode = 1;
-  MainMenuControllerOrvantaQX_Ridemark::levelNo = 1;
-  MainMenuControllerOrvantaQX_Ridemark::carNumber = 1;
+  selectLevel(1, 1, 1);
   ASSERT_TRUE(runtime.loadScene("GamePlay"));
   runner->frame();
   GamePlay* game = GamePlay::Instance.get();

@@ -8,6 +8,7 @@
 #include "engine/core/runtime.hpp"
 #include "engine/media/media.hpp"
 #include "engine/store/preference_store.hpp"
+#include "script_statics.hpp"
 
 namespace fareway::test {
 
@@ -18,6 +19,7 @@ class WorldTest : public ::testing::Test {
   static constexpr double kFrame = 1.0 / 60.0;
 
   WorldTest() {
+    resetScriptStatics();
     fw::installMedia(runtime);
     runtime.setPreferenceStore(fw::PreferenceStore::inMemory());
     runtime.addScene({"World", [this] {
