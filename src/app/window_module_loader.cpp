@@ -20,7 +20,9 @@ const WindowModule* loadWindowModule(std::string& why) {
     why = "cannot find the program's own folder: " + error.message();
     return nullptr;
   }
-  const std::filesystem::path file = program.parent_path() / kModuleFile;
+  // Beside the program in a build folder; where the installation puts it otherwise.
+  std::filesystem::path file = program.parent_path() / kModuleFile;
+  if (!std::filesystem::exists(file, error)) file = program.parent_path() / FAREWAY_MODULE_FROM_PROGRAM / kModuleFile;
   // Mesa and SDL do not take well to being unloaded, so the module stays for the process.
   void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) {

@@ -30,6 +30,10 @@ std::filesystem::path findGameDataFile(std::string_view name) {
     if (dir == dir.parent_path()) break;
     dir = dir.parent_path();
   }
+  // A program built in a folder of its own, away from the source tree, still finds the tree it was built from.
+  const std::filesystem::path source = std::filesystem::path(FAREWAY_SOURCE_DATA_DIR) / name;
+  if (std::filesystem::is_regular_file(source)) return source;
+  looked.push_back(source);
   std::string where;
   for (const auto& p : looked) where += "\n  " + p.string();
   throw std::runtime_error("data file " + std::string(name) + " not found; looked in:" + where);
