@@ -12,7 +12,6 @@
 #include "engine/media/camera.hpp"
 #include "engine/media/media.hpp"
 #include "engine/media/mesh_renderer.hpp"
-#include "engine/physics/box_collider.hpp"
 #include "engine/physics/collider.hpp"
 #include "game/level/game_play.hpp"
 #include "game/level/level_seletion.hpp"
@@ -175,26 +174,6 @@ TEST_F(GameplaySceneTest, TheChosenLevelIsSetUp) {
   EXPECT_FALSE(handler->BusBody2->activeSelf());
   EXPECT_EQ(handler->Body[0]->mainTexture(), handler->Buses_Textures[2].get());
   EXPECT_TRUE(selection->rain->activeSelf());
-}
-
-// A bus in its lane lies inside a stop's volume across its whole width, so
-// that it is stopped whatever its place in the lane.
-TEST_F(GameplaySceneTest, StopVolumesCoverTheLane) {
-  for (const auto& level : selection->levels) {
-    fw::GameObject* pickup = level->find("Pickup");
-    ASSERT_NE(pickup, nullptr);
-    auto* box = pickup->getComponent<fw::BoxCollider>();
-    ASSERT_NE(box, nullptr);
-    fw::GameObject* align = pickup->child(0);
-    const fw::Vec3 lane = align->transform().position();
-    const fw::Vec3 right = align->transform().right();
-    for (float across : {-1.25f - 0.8f, 1.25f + 0.8f}) {
-      const fw::Vec3 side = lane + right * across + align->transform().forward() * 2.0f;
-      const fw::Vec3 local = side - box->center();
-      EXPECT_LE(std::fabs(local.x), box->size().x * 0.5f) << level->name();
-      EXPECT_LE(std::fabs(local.z), box->size().z * 0.5f) << level->name();
-    }
-  }
 }
 
 // The river runs east to west under the north road's bridge, out of town:

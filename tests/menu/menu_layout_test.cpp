@@ -87,19 +87,19 @@ INSTANTIATE_TEST_SUITE_P(Screens, MenuLayout,
                                     },
                                     4},
                              Screen{"ModeSelection", toModes, 4},
-                             // level 1 and back
+                             // level 1, the locks of the nine shut levels (they answer a tap) and back
                              Screen{"OutdoorLevels",
                                     [](Menu& m) {
                                       toModes(m);
                                       m.Modeselection("Outdoor");
                                     },
-                                    2},
+                                    11},
                              Screen{"IndoorLevels",
                                     [](Menu& m) {
                                       toModes(m);
                                       m.Modeselection("Indoor");
                                     },
-                                    2}),
+                                    11}),
                          [](const ::testing::TestParamInfo<Screen>& info) {
                            return std::string(info.param.name);
                          });

@@ -3,10 +3,9 @@
 // headlights, the points the passengers walk through, and the stop camera.
 
 #include "content/gameplay/bus_door_closer.hpp"
+#include "content/world/bus_model.hpp"
 #include "content/gameplay/gameplay_build.hpp"
 #include "content/gameplay/town_grid.hpp"
-#include "engine/media/animation_clip.hpp"
-#include "engine/media/animator.hpp"
 #include "engine/media/asset_library.hpp"
 #include "engine/media/camera.hpp"
 #include "engine/media/light.hpp"
@@ -23,61 +22,28 @@ namespace fareway {
 namespace {
 
 using namespace bus_frame;
-constexpr float kMass = 11000.0f;         // kilograms
-constexpr float kBodyBottom = 0.43f;      // metres above the road
-constexpr float kBodyHeight = 2.8f;       // metres
-constexpr float kDoorOpenSeconds = 0.6f;  // seconds the door takes to slide open or shut
+constexpr float kMass = 11000.0f;  // kilograms
 
-fw::AnimatorController* doorController(fw::AssetLibrary& lib) {
-  return &lib.findOrAdd<fw::AnimatorController>("BusDoor", [&lib] {
-    auto& closed = lib.add(std::make_unique<fw::AnimationClip>("DoorClosed", kDoorOpenSeconds, false));
-    closed.addTrack("Leaf", fw::TrackProperty::LocalPosition,
-                    {{0.0, {0.12f, 0.0f, 0.0f}}, {kDoorOpenSeconds, {0.0f, 0.0f, 0.0f}}}, fw::Interpolation::Smooth);
-    auto& open = lib.add(std::make_unique<fw::AnimationClip>("DoorOpen", kDoorOpenSeconds, false));
-    open.addTrack("Leaf", fw::TrackProperty::LocalPosition,
-                  {{0.0, {0.0f, 0.0f, 0.0f}}, {0.25, {0.12f, 0.0f, 0.0f}}, {kDoorOpenSeconds, {0.12f, 0.0f, -1.05f}}},
-                  fw::Interpolation::Smooth);
-    auto c = std::make_unique<fw::AnimatorController>("BusDoor");
-    c->addState("Closed", &closed);
-    c->addState("Open", &open);
-    return c;
-  });
-}
-
-// One of the two bodies: shell in the livery, roof, windscreen, bumpers,
-// wheels, the front door and the headlights (off until a night level).
+// One of the two bodies (buses 1 and 3, buses 2 and 4) with its door, and the
+// headlights' beams and glow (off until a night level).
 fw::GameObject& body(GameplayBuild& b, int index, fw::CarController& car, fw::GameObject*& door) {
   const GameplayAssets& a = b.look;
-  fw::GameObject& root = build::child(*b.bus, "BusBody" + std::to_string(index + 1));
-  const float tall = index == 0 ? kBodyHeight : kBodyHeight + 0.35f;  // the second body is the taller coach
-  fw::Material* shell = a.busBodies[static_cast<std::size_t>(index)];
-  build::shape(root, "Shell", a.box, shell, {0.0f, kBodyBottom + tall * 0.5f, 0.0f}, {kWidth, tall, kLength});
-  build::shape(root, "Roof", a.box, a.busTrim, {0.0f, kBodyBottom + tall + 0.06f, -0.5f},
-               {kWidth - 0.3f, 0.12f, kLength - 2.5f});
-  build::shape(root, "Windscreen", a.box, a.glass, {0.0f, kBodyBottom + tall * 0.62f, kFront + 0.01f},
-               {kWidth - 0.2f, tall * 0.5f, 0.04f});
-  build::shape(root, "FrontBumper", a.box, a.busTrim, {0.0f, kBodyBottom + 0.2f, kFront + 0.08f}, {kWidth, 0.35f, 0.2f});
-  build::shape(root, "RearBumper", a.box, a.busTrim, {0.0f, kBodyBottom + 0.2f, -kFront - 0.08f}, {kWidth, 0.35f, 0.2f});
-  for (float z : {3.4f, -2.6f}) {
-    for (float x : {-1.05f, 1.05f}) {
-      build::shape(root, "Wheel", a.cylinder, a.tyre, {x, 0.5f, z}, {1.0f, 0.35f, 1.0f}).transform().setLocalEulerAngles(
-          {0.0f, 0.0f, 90.0f});
-    }
-  }
-  fw::GameObject& d = build::child(root, "DoorBus" + std::to_string(index + 1), {kWidth * 0.5f, 0.0f, kDoorZ});
-  build::shape(d, "Leaf", a.box, a.glass, {0.0f, kBodyBottom + tall * 0.45f, 0.0f}, {0.05f, tall * 0.85f, 1.1f});
-  d.addComponent<fw::Animator>(doorController(b.library));
-  d.addComponent<BusDoorCloser>().car = &car;
-  door = &d;
+  const std::string n = std::to_string(index + 1);
+  fw::GameObject& root =
+      bus_model::build(b.library, *b.bus, "BusBody" + n, index, a.busBodies[static_cast<std::size_t>(index)],
+                       "DoorBus" + n, car.tuning);
+  door = root.find("DoorBus" + n);
+  door->addComponent<BusDoorCloser>().car = &car;
 
-  fw::GameObject& lights = build::child(root, "HeadLights", {0.0f, kBodyBottom + 0.55f, kFront + 0.12f});
-  for (float x : {-0.85f, 0.85f}) {
-    fw::GameObject& lamp = build::shape(lights, "Lamp", a.sphere, a.headlight, {x, 0.0f, 0.0f}, {0.3f, 0.3f, 0.1f});
+  fw::GameObject& lights = build::child(root, "HeadLights", {0.0f, 0.8f, kFront - 0.1f});
+  for (float x : {-0.8f, 0.8f}) {
+    fw::GameObject& lamp =
+        build::shape(lights, "Lamp", a.sphere, a.headlight, {x, 0.0f, 0.0f}, {0.36f, 0.18f, 0.1f});
     auto& beam = lamp.createChild("Beam").addComponent<fw::Light>();
     beam.type = fw::LightType::Spot;
     beam.range = 40.0f;
     beam.spotAngle = 50.0f;
-    beam.intensity = 1.6f;
+    beam.intensity = 0.8f;
     beam.color = {1.0f, 0.95f, 0.8f, 1.0f};
   }
   lights.setActive(false);
@@ -131,21 +97,24 @@ void buildBus(GameplayBuild& b) {
     handler.BusTexture.emplace_back(t);
   }
 
-  // Where the passengers walk: beside the door on the road, inside it, along the aisle to four seats.
+  // Where the passengers walk: up to the door from the pavement, through the
+  // doorway, along the aisle to four seats.
   fw::GameObject& points = build::child(bus, "BusPoints");
   const float ground = -kRideHeight;
-  b.doorOutside = &build::child(points, "DoorOutside", {kWidth * 0.5f + 0.9f, ground, kDoorZ});
-  b.doorInside = &build::child(points, "DoorInside", {0.55f, kFloor, kDoorZ - 0.1f});
-  b.aisleFront = &build::child(points, "AisleFront", {0.0f, kFloor, 3.6f});
+  b.doorApproach = &build::child(points, "DoorApproach", {kWidth * 0.5f + 1.1f, ground, kDoorZ});
+  b.doorOutside = &build::child(points, "DoorOutside", {kWidth * 0.5f + 0.3f, ground, kDoorZ});
+  b.doorInside = &build::child(points, "DoorInside", {kWidth * 0.5f - 0.45f, kFloor, kDoorZ});
+  b.aisleFront = &build::child(points, "AisleFront", {0.0f, kFloor, kDoorZ - 1.0f});
   for (int i = 0; i < 4; ++i) {
     const float z = 2.4f - 1.2f * static_cast<float>(i);
     b.aisle[i] = &build::child(points, "Aisle" + std::to_string(i + 1), {0.0f, kFloor, z});
     b.seats[i] = &build::child(points, "Seat" + std::to_string(i + 1), {i % 2 == 0 ? 0.7f : -0.7f, kFloor, z});
   }
 
-  // The stop camera: beside the road ahead of the bus, looking back at the door.
-  fw::GameObject& stopCam = build::child(bus, "PassengerCam", {7.5f, 3.7f, 11.0f});
-  stopCam.transform().lookAt(bus.transform().transformPoint({1.5f, 0.9f, kDoorZ - 1.5f}));
+  // The stop camera: on the pavement ahead of the door, looking back past
+  // the open door at the waiting passengers and the shelter.
+  fw::GameObject& stopCam = build::child(bus, "PassengerCam", {4.1f, 2.6f, kDoorZ + 5.0f});
+  stopCam.transform().lookAt(bus.transform().transformPoint({1.0f, 1.1f, kDoorZ - 2.2f}));
   auto& cam = stopCam.addComponent<fw::Camera>();
   cam.depth = 2.0f;
   cam.fieldOfView = 55.0f;

@@ -4,6 +4,7 @@
 
 #include "content/gameplay/gameplay_content.hpp"
 #include "content/gameplay/gameplay_sounds.hpp"
+#include "content/world/bus_frame.hpp"
 #include "content/world/gameplay_assets.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/math.hpp"
@@ -25,17 +26,6 @@ class LevelSeletion;
 class PlayerCollisionControl;
 class TruckLoad;
 
-// Heights and sizes of the bus, in its own frame: the origin is on the road
-// under the middle of the bus, as the car controller's tuning has it.
-namespace bus_frame {
-inline constexpr float kRideHeight = 0.0f;    // metres from the road to the bus's origin at rest
-inline constexpr float kLength = 12.0f;       // metres
-inline constexpr float kWidth = 2.5f;         // metres
-inline constexpr float kFloor = 0.63f;        // metres: the aisle floor
-inline constexpr float kDoorZ = 4.2f;         // metres ahead of the centre: the front door
-inline constexpr float kFront = 6.0f;         // metres ahead of the centre: the front bumper
-}  // namespace bus_frame
-
 // The objects that the steps of one build of the gameplay scene share.
 struct GameplayBuild {
   fw::AssetLibrary& library;
@@ -50,8 +40,10 @@ struct GameplayBuild {
   PlayerCollisionControl* handler = nullptr;
 
   fw::GameObject* bus = nullptr;
-  // Points on the bus the walkers pass: outside and inside the door, the
-  // front of the aisle, and for each seat its place in the aisle and the seat.
+  // Points on the bus the walkers pass: on the pavement before the door, just
+  // outside and inside the doorway, the front of the aisle, and for each seat
+  // its place in the aisle and the seat.
+  fw::GameObject* doorApproach = nullptr;
   fw::GameObject* doorOutside = nullptr;
   fw::GameObject* doorInside = nullptr;
   fw::GameObject* aisleFront = nullptr;

@@ -61,12 +61,14 @@ void buildManagers(GameplayBuild& b) {
   auto& light = sun.addComponent<fw::Light>();
   light.color = {1.0f, 0.96f, 0.88f, 1.0f};
   light.intensity = 1.1f;
-  // The flash of a lightning storm; night levels show it now and then.
+  // The flash of a lightning storm; night levels show it now and then. Over
+  // the night's ambient light (and the headlights) it brightens the ground by
+  // half, and leaves the whitest road paint short of 90% white.
   fw::GameObject& flash = build::child(lighting, "Lightning");
   flash.transform().setLocalEulerAngles({70.0f, -20.0f, 0.0f});
   auto& bolt = flash.addComponent<fw::Light>();
   bolt.color = {0.85f, 0.90f, 1.0f, 1.0f};
-  bolt.intensity = 2.5f;
+  bolt.intensity = 0.3f;
   flash.setActive(false);
 
   b.sounds_ = &b.scene->createRoot("Sounds");

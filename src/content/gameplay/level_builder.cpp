@@ -19,6 +19,8 @@ using namespace level_parts;
 
 constexpr int kLevelsPerMode = 10;
 constexpr int kWalkers = 4;
+constexpr float kPullOutHold = 2.0f;    // metres a bus leaving a bay drives on along the kerb
+constexpr float kDropStepBack = 0.35f;  // metres from the end of an alighting walk to the place it ends at
 
 StopSite endOf(const std::vector<fw::Vec2>& leg) {
   StopSite s;
@@ -33,12 +35,18 @@ fw::GameObject& marker(fw::GameObject& parent, const std::string& name, const fw
   return o;
 }
 
-// The lane path of one leg, run on to the middle of its stop's volume.
-std::vector<fw::Vec3> legPath(const std::vector<fw::Vec2>& leg, const std::vector<float>& hurdles) {
+// The lane path of one leg, run on to the middle of its stop's volume: it
+// pulls into the bay by the kerb before the stop, and out of the last stop's
+// bay when the leg starts at one.
+std::vector<fw::Vec3> legPath(const std::vector<fw::Vec2>& leg, const std::vector<float>& hurdles,
+                              bool fromStop) {
   std::vector<fw::Vec2> line = leg;
   const StopSite end = endOf(leg);
   line.back() = end.at + end.heading * (kStopBayLength * 0.5f);
-  return route::lanePath(line, hurdles, 0.0f);
+  const float shift = kBayLane - town::kLaneOffset;
+  const route::Kerbside out{fromStop ? shift : 0.0f, kPullOutHold};
+  const route::Kerbside in{shift, kStopBayLength * 0.5f + kBayBehind};
+  return route::lanePath(line, hurdles, 0.0f, out, in);
 }
 
 struct LevelObjects {
@@ -60,8 +68,8 @@ LevelObjects buildLevel(GameplayBuild& b, fw::GameObject& parent, const LevelLay
   std::vector<float> toDropHurdles;
   for (float h : layout.hurdles) (h <= firstLeg ? toPickupHurdles : toDropHurdles).push_back(h <= firstLeg ? h : h - firstLeg);
   auto& route = level.addComponent<LevelRoute>();
-  route.toPickup = legPath(layout.toPickup, toPickupHurdles);
-  route.toDrop = legPath(layout.toDrop, toDropHurdles);
+  route.toPickup = legPath(layout.toPickup, toPickupHurdles, false);
+  route.toDrop = legPath(layout.toDrop, toDropHurdles, true);
   route.cruiseSpeed = layout.cruiseKmh;
 
   const StopSite pickup = endOf(layout.toPickup);
@@ -90,18 +98,25 @@ LevelObjects buildLevel(GameplayBuild& b, fw::GameObject& parent, const LevelLay
     fw::GameObject& walker = passengerFigure(b, group, "Passenger" + std::to_string(n + 1), look);
     walker.transform().setPosition(waitingSpot(pickup, n));
     walker.transform().setEulerAngles({0.0f, facingKerb, 0.0f});
+    // Up to the door from the pavement, in through the doorway, down the aisle.
     auto& pick = walker.addComponent<PassengerPick>();
     pick.speed = kWalkSpeed;
-    pick.points = {&marker(paths, "PickupKerb" + std::to_string(n + 1), kerbPoint(pickup, n)), b.doorOutside,
-                   b.doorInside, b.aisleFront, b.aisle[seat]};
+    pick.points = {b.doorApproach, b.doorOutside, b.doorInside, b.aisleFront, b.aisle[seat]};
     pick.Passenger_Point = b.seats[seat];
+    // And back out through the doorway, across the pavement to a place by the drop stop's shelter.
     auto& alight = walker.addComponent<PassengerDrop>();
     alight.speed = kWalkSpeed;
-    alight.points = {b.aisle[seat], b.aisleFront, b.doorInside, b.doorOutside,
-                     &marker(paths, "DropKerb" + std::to_string(n + 1), kerbPoint(drop, n))};
-    fw::GameObject& place = marker(paths, "DropPlace" + std::to_string(n + 1), dropPlace(drop, n));
-    place.transform().setEulerAngles({0.0f, town::yawOf(town::rightOf(drop.heading)), 0.0f});
-    alight.Passenger_Point = &place;
+    const fw::Vec3 place = dropPlace(drop, n);
+    const fw::Vec3 towardRoad = town::ground(-town::rightOf(drop.heading));
+    alight.points = {b.aisle[seat],
+                     b.aisleFront,
+                     b.doorInside,
+                     b.doorOutside,
+                     b.doorApproach,
+                     &marker(paths, "DropSpot" + std::to_string(n + 1), place + towardRoad * kDropStepBack)};
+    fw::GameObject& end = marker(paths, "DropPlace" + std::to_string(n + 1), place);
+    end.transform().setEulerAngles({0.0f, town::yawOf(town::rightOf(drop.heading)), 0.0f});
+    alight.Passenger_Point = &end;
     alight.setEnabled(false);
   }
   out.group = &group;

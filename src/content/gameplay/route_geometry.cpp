@@ -32,6 +32,12 @@ float swerveAt(float u, const std::vector<float>& hurdles) {
   return shift * 2.0f * town::kLaneOffset;
 }
 
+// Metres toward the kerb d metres from the end of a line that pulls in there.
+float kerbShiftAt(float d, const Kerbside& side) {
+  if (side.shift == 0.0f) return 0.0f;
+  return side.shift * (1.0f - smoothstep((d - side.hold) / kPullRamp));
+}
+
 }  // namespace
 
 float length(const std::vector<fw::Vec2>& line) {
@@ -75,7 +81,8 @@ float clearance(const std::vector<fw::Vec2>& line, float s) {
   return best;
 }
 
-std::vector<fw::Vec3> lanePath(const std::vector<fw::Vec2>& rawLine, const std::vector<float>& hurdles, float y) {
+std::vector<fw::Vec3> lanePath(const std::vector<fw::Vec2>& rawLine, const std::vector<float>& hurdles,
+                               float y, Kerbside atStart, Kerbside atEnd) {
   // Straight runs: drop inner points where the heading does not change.
   std::vector<fw::Vec2> line;
   for (std::size_t i = 0; i < rawLine.size(); ++i) {
@@ -121,7 +128,10 @@ std::vector<fw::Vec3> lanePath(const std::vector<fw::Vec2>& rawLine, const std::
     for (int k = 0; k <= steps; ++k) {
       if (k == 0 && !out.empty()) continue;
       const float u = startU + (endU - startU) * static_cast<float>(k) / static_cast<float>(steps);
-      const fw::Vec2 p = line[i] + d * u + r * (town::kLaneOffset - swerveAt(u, local));
+      float kerb = 0.0f;
+      if (i == 0) kerb += kerbShiftAt(u, atStart);
+      if (i + 1 == segments) kerb += kerbShiftAt(segLength - u, atEnd);
+      const fw::Vec2 p = line[i] + d * u + r * (town::kLaneOffset - swerveAt(u, local) + kerb);
       out.push_back(town::ground(p, y));
     }
 

@@ -19,7 +19,11 @@ constexpr float kSeatedPelvis = 0.5f;    // metres above the feet, seated
 constexpr double kStride = 0.8;          // seconds of one walking cycle
 constexpr float kSwing = 28.0f;          // degrees the legs swing
 constexpr float kVolumeHeight = 4.5f;    // metres
-constexpr float kDoorBehindFront = bus_frame::kFront - bus_frame::kDoorZ;  // metres from the front to the door
+constexpr float kBeaconHeight = 1.2f;    // metres of the glow over the stop volume
+constexpr float kMarkingY = town::kRoadY + 0.015f;  // metres: over the road's lines, under the guide
+constexpr float kMarkingWidth = 0.2f;               // metres
+// Metres along the kerb from where the bus's front stops to the middle of its door.
+constexpr float kDoor = bus_frame::kDoorZ - bus_frame::kFront;
 
 fw::AnimatorController* figureController(fw::AssetLibrary& lib) {
   return &lib.findOrAdd<fw::AnimatorController>("Passenger", [&lib] {
@@ -60,10 +64,6 @@ fw::AnimatorController* figureController(fw::AssetLibrary& lib) {
   });
 }
 
-fw::Vec3 onSite(const StopSite& site, float along, float across, float y = 0.0f) {
-  return town::ground(site.at + site.heading * along + town::rightOf(site.heading) * across, y);
-}
-
 }  // namespace
 
 fw::GameObject& passengerFigure(GameplayBuild& b, fw::GameObject& parent, const std::string& name, int look) {
@@ -85,52 +85,103 @@ fw::GameObject& passengerFigure(GameplayBuild& b, fw::GameObject& parent, const 
   return figure;
 }
 
-fw::Vec3 waitingSpot(const StopSite& site, int n) {
-  return onSite(site, -kDoorBehindFront - 3.4f + 1.3f * static_cast<float>(n), town::kRoadHalfWidth + 2.4f);
+fw::Vec3 onSite(const StopSite& site, float along, float across, float y) {
+  return town::ground(site.at + site.heading * along + town::rightOf(site.heading) * across, y);
 }
 
-fw::Vec3 kerbPoint(const StopSite& site, int n) {
-  return onSite(site, -kDoorBehindFront - 0.9f + 0.45f * static_cast<float>(n), town::kRoadHalfWidth + 0.4f);
+fw::Vec3 waitingSpot(const StopSite& site, int n) {
+  return onSite(site, kDoor - 3.4f + 1.0f * static_cast<float>(n), town::kRoadHalfWidth + 1.7f);
 }
 
 fw::Vec3 dropPlace(const StopSite& site, int n) {
-  return onSite(site, -kDoorBehindFront - 4.5f + 2.0f * static_cast<float>(n), town::kRoadHalfWidth + 3.0f);
+  return onSite(site, kDoor - 4.2f + 1.5f * static_cast<float>(n), town::kRoadHalfWidth + 3.0f);
 }
+
+namespace {
+
+// The bay's outline and its lettering, one mesh in the marking material:
+// the lines take the material's solid lower half, the lettering its upper half.
+std::unique_ptr<fw::Mesh> bayMarkings(const std::string& name, const StopSite& site) {
+  auto mesh = std::make_unique<fw::Mesh>(name);
+  const fw::Vec3 up(0.0f, 1.0f, 0.0f);
+  const fw::Vec3 along = town::ground(site.heading);
+  const fw::Vec3 right = town::ground(town::rightOf(site.heading));
+  auto rect = [&](const fw::Vec3& centre, float length, float width, fw::Vec2 uv0, fw::Vec2 uv1) {
+    const auto first = static_cast<std::uint32_t>(mesh->vertices.size());
+    // The picture's top ahead, so that a driver coming up to the stop reads it.
+    const fw::Vec3 a = along * (length * 0.5f);
+    const fw::Vec3 r = right * (width * 0.5f);
+    mesh->vertices.push_back({centre + a - r, up, uv0});
+    mesh->vertices.push_back({centre + a + r, up, {uv1.x, uv0.y}});
+    mesh->vertices.push_back({centre - a + r, up, uv1});
+    mesh->vertices.push_back({centre - a - r, up, {uv0.x, uv1.y}});
+    const bool faceUp =
+        glm::dot(glm::cross(mesh->vertices[first + 1].position - mesh->vertices[first].position,
+                            mesh->vertices[first + 2].position - mesh->vertices[first].position),
+                 up) > 0.0f;
+    const std::uint32_t b = faceUp ? 1 : 3;
+    const std::uint32_t d = faceUp ? 3 : 1;
+    mesh->indices.insert(mesh->indices.end(), {first, first + b, first + 2, first, first + 2, first + d});
+  };
+  const fw::Vec2 solid0{0.1f, 0.6f};
+  const fw::Vec2 solid1{0.9f, 0.9f};
+  const float inner = town::kRoadHalfWidth - kBayWidth;
+  const float length = kBayBehind + kStopBayLength;
+  const float middle = (kStopBayLength - kBayBehind) * 0.5f;
+  rect(onSite(site, middle, inner, kMarkingY), length, kMarkingWidth, solid0, solid1);
+  for (float end : {-kBayBehind, kStopBayLength}) {
+    rect(onSite(site, end, inner + kBayWidth * 0.5f, kMarkingY), kMarkingWidth, kBayWidth, solid0, solid1);
+  }
+  rect(onSite(site, -kBayBehind * 0.5f, inner + kBayWidth * 0.5f, kMarkingY), 6.0f, kBayWidth - 0.6f,
+       {0.0f, 0.0f}, {1.0f, 0.5f});
+  mesh->recalculateBounds();
+  return mesh;
+}
+
+}  // namespace
 
 void stopScenery(GameplayBuild& b, fw::GameObject& parent, const StopSite& site, const std::string& name) {
   const GameplayAssets& a = b.look;
   const float yaw = town::yawOf(site.heading);
-  // The shelter stands on the pavement behind the waiting passengers, open to the road.
+  // The shelter stands on the pavement behind the waiting passengers, open to the road, beside the door.
   fw::GameObject& stop = parent.createChild(name + " Stop");
-  stop.transform().setPosition(onSite(site, -kDoorBehindFront - 1.5f, town::kRoadHalfWidth + 3.3f, 0.12f));
+  stop.transform().setPosition(onSite(site, kDoor - 2.4f, town::kRoadHalfWidth + 2.6f, 0.12f));
   stop.transform().setEulerAngles({0.0f, yaw, 0.0f});
   build::shape(stop, "Roof", a.box, a.shelter, {0.0f, 2.6f, 0.0f}, {1.8f, 0.12f, 4.6f});
   build::shape(stop, "Back", a.box, a.glass, {0.85f, 1.3f, 0.0f}, {0.06f, 2.4f, 4.4f});
   for (float z : {-2.2f, 2.2f}) build::shape(stop, "Post", a.box, a.metal, {0.85f, 1.3f, z}, {0.1f, 2.6f, 0.1f});
   build::shape(stop, "Bench", a.box, a.shelter, {0.55f, 0.45f, 0.0f}, {0.45f, 0.08f, 3.0f});
-  // The sign by the kerb, where the bus's front stops.
+  // The sign by the kerb, a little ahead of where the bus's front stops.
   fw::GameObject& sign = parent.createChild(name + " Sign");
-  sign.transform().setPosition(onSite(site, 0.5f, town::kRoadHalfWidth + 0.8f, 0.12f));
+  sign.transform().setPosition(onSite(site, 2.0f, town::kRoadHalfWidth + 0.6f, 0.12f));
   sign.transform().setEulerAngles({0.0f, yaw, 0.0f});
   build::shape(sign, "Pole", a.cylinder, a.metal, {0.0f, 1.5f, 0.0f}, {0.08f, 3.0f, 0.08f});
   build::shape(sign, "Board", a.box, a.sign, {0.0f, 3.0f, 0.0f}, {0.06f, 0.6f, 0.9f});
+  // The bay's outline and lettering on the road.
+  fw::GameObject& bay = parent.createChild(name + " Bay");
+  const std::string mesh =
+      "StopBay " + name + " " + std::to_string(site.at.x) + " " + std::to_string(site.at.y);
+  bay.addComponent<fw::MeshRenderer>(
+      &b.library.findOrAdd<fw::Mesh>(mesh, [&] { return bayMarkings(mesh, site); }), a.bayMarking);
 }
 
 fw::GameObject& stopVolume(GameplayBuild& b, fw::GameObject& parent, const std::string& tag, const StopSite& site,
                            const std::vector<fw::Vec3>& lane, const std::string& guideMesh) {
-  // The volume lies in world axes (the streets do) and covers the whole lane,
-  // so the bus enters it however it comes in; the bus's front stops at its start.
+  // The volume lies in world axes (the streets do) in the bay, along the kerb
+  // ahead of where the bus's front stops: a bus comes into it only when it
+  // has pulled in beside the shelter.
   fw::GameObject& volume = parent.createChild(tag);
   volume.setTag(tag);
-  const float across = town::kRoadHalfWidth - 0.3f;  // metres of road it covers, from the centre line out
-  const fw::Vec3 centre = onSite(site, kStopBayLength * 0.5f, 0.3f + across * 0.5f, kVolumeHeight * 0.5f);
+  const fw::Vec3 centre =
+      onSite(site, kStopBayLength * 0.5f, town::kRoadHalfWidth - kVolumeWidth * 0.5f, kVolumeHeight * 0.5f);
   const bool alongX = std::fabs(site.heading.x) > 0.5f;
-  const fw::Vec3 size = alongX ? fw::Vec3(kStopBayLength, kVolumeHeight, across) : fw::Vec3(across, kVolumeHeight, kStopBayLength);
+  const fw::Vec3 size = alongX ? fw::Vec3(kStopBayLength, kVolumeHeight, kVolumeWidth)
+                               : fw::Vec3(kVolumeWidth, kVolumeHeight, kStopBayLength);
   auto& box = volume.addComponent<fw::BoxCollider>(size, centre);
   box.setTrigger(true);
 
   fw::GameObject& align = volume.createChild("Align");
-  align.transform().setPosition(onSite(site, 0.0f, town::kLaneOffset));
+  align.transform().setPosition(onSite(site, -bus_frame::kFront, kBayLane));
   align.transform().setEulerAngles({0.0f, town::yawOf(site.heading), 0.0f});
 
   fw::GameObject& guide = volume.createChild("Guide");
@@ -140,8 +191,8 @@ fw::GameObject& stopVolume(GameplayBuild& b, fw::GameObject& parent, const std::
   guide.addComponent<fw::MeshRenderer>(mesh, b.look.guide);
 
   fw::GameObject& bay = volume.createChild("Bay");
-  bay.transform().setPosition(centre - fw::Vec3(0.0f, kVolumeHeight * 0.5f - 0.8f, 0.0f));
-  bay.transform().setLocalScale(alongX ? fw::Vec3(kStopBayLength, 1.6f, across) : fw::Vec3(across, 1.6f, kStopBayLength));
+  bay.transform().setPosition(centre - fw::Vec3(0.0f, (kVolumeHeight - kBeaconHeight) * 0.5f, 0.0f));
+  bay.transform().setLocalScale(fw::Vec3(size.x, kBeaconHeight, size.z));
   bay.addComponent<fw::MeshRenderer>(b.look.box, b.look.beacon);
   return volume;
 }

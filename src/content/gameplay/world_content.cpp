@@ -7,6 +7,7 @@
 #include "content/gameplay/gameplay_build.hpp"
 #include "content/gameplay/hud_ui.hpp"
 #include "content/gameplay/town_grid.hpp"
+#include "content/world/lightning_sky.hpp"
 #include "content/world/world_assets.hpp"
 #include "content/world/world_pieces.hpp"
 #include "engine/media/audio_source.hpp"
@@ -75,6 +76,7 @@ void buildNightStorm(GameplayBuild& b) {
   auto& storm = lighting.addComponent<LightSet>();
   storm.Light1 = &need(lighting.find("Sun"), "the daylight \"Lighting/Sun\"");
   storm.Light2 = &need(lighting.find("Lightning"), "the lightning \"Lighting/Lightning\"");
+  storm.Light2->addComponent<LightningSky>().flashSky = b.look.flashSky;
   storm.Bus1_HeadLights = &need(b.handler->BusBody1 ? b.handler->BusBody1->find("HeadLights") : nullptr,
                                 "the headlights of bus body 1");
   storm.Bus2_HeadLights = &need(b.handler->BusBody2 ? b.handler->BusBody2->find("HeadLights") : nullptr,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/game_object.hpp"
 #include "engine/core/scene.hpp"
 #include "game/menu/menu_links.hpp"
@@ -30,6 +32,10 @@ struct MenuBuild {
   fw::GameObject* canvas = nullptr;       // 5
   fw::GameObject* loadingTip = nullptr;   // 6
 };
+
+// The fact sheet of a bus in the garage: its body's kind, size and seats,
+// its top speed and a line about it.
+std::string busFacts(int bus);
 
 // The build steps, in order.
 void buildMenuRoot(MenuBuild& build, fw::Scene& scene);

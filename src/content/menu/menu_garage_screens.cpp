@@ -1,8 +1,11 @@
 // The garage (bus on show, its fact sheet, price, buy and select) and the
 // mode selection that follows it.
 #include <array>
+#include <cmath>
 #include <string>
 
+#include "content/world/bus_model.hpp"
+#include "content/menu/buy_button_look.hpp"
 #include "content/menu/menu_build.hpp"
 #include "content/menu/menu_ui.hpp"
 #include "engine/ui/button.hpp"
@@ -10,6 +13,7 @@
 #include "engine/ui/rect_layout.hpp"
 #include "engine/ui/text.hpp"
 #include "game/menu/main_menu_controller_orvanta_qx_ridemark.hpp"
+#include "vehicle/car_tuning.hpp"
 
 namespace fareway {
 
@@ -19,14 +23,35 @@ namespace {
 
 struct BusSheet {
   const char* name;
-  const char* facts;
+  const char* blurb;
 };
+// Bus n at n - 1. Buses 1 and 3 are the city bus, 2 and 4 the coach: the
+// sheet's figures are those of the body each drives with.
 constexpr std::array<BusSheet, 4> kSheets{{
-    {"CITY HOPPER", "Seats: 32\nTop speed: 80 km/h\nHandling: 4 / 5\nA nimble town bus, free for every driver."},
-    {"COASTLINER", "Seats: 40\nTop speed: 95 km/h\nHandling: 3 / 5\nA sturdy coach for long coast roads."},
-    {"RIDGE RUNNER", "Seats: 36\nTop speed: 105 km/h\nHandling: 4 / 5\nClimbs hill roads without a sigh."},
-    {"GRAND VOYAGER", "Seats: 52\nTop speed: 120 km/h\nHandling: 5 / 5\nThe flagship of every depot."},
+    {"CITY HOPPER", "The town's workhorse, free for every driver."},
+    {"COASTLINER", "A sturdy coach for long coast roads."},
+    {"RIDGE RUNNER", "The city bus in the hill country's red."},
+    {"GRAND VOYAGER", "The coach in the flagship's green and white."},
 }};
+constexpr fw::Color kBuyOutOfReach{0.34f, 0.38f, 0.42f, 1.0f};
+
+std::string metres(float m) {
+  const int tenths = static_cast<int>(std::lround(m * 10.0f));
+  return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " m";
+}
+
+}  // namespace
+
+std::string busFacts(int bus) {
+  const bus_model::BodySpec& body = bus_model::body(bus_model::bodyOf(bus));
+  const fw::CarTuning engine;
+  return std::string(body.kind) + ", " + metres(bus_frame::kLength) + " long\n" + metres(body.height) +
+         " high, " + std::to_string(body.seats) +
+         " seats\nTop speed: " + std::to_string(static_cast<int>(std::lround(engine.maxSpeedKmh))) +
+         " km/h\n" + kSheets[static_cast<std::size_t>(bus - 1)].blurb;
+}
+
+namespace {
 
 // A pop-up over the middle of the garage, hidden until a purchase attempt.
 fw::GameObject& popUp(fw::GameObject& screen, std::string name, std::string message, const fw::Color& color) {
@@ -67,7 +92,7 @@ void buildGarage(MenuBuild& build, fw::GameObject& canvas) {
     label(sheet.gameObject(), "Name", {{0.5f, 0.0f}, {520.0f, 70.0f}, {0.0f, 16.0f}}, kSheets[k].name, 48.0f,
           colors::kCoin);
     fw::Text& facts = label(sheet.gameObject(), "Facts", {{0.5f, 1.0f}, {500.0f, 230.0f}, {0.0f, -16.0f}},
-                            kSheets[k].facts, 34.0f);
+                            busFacts(static_cast<int>(k) + 1), 34.0f);
     facts.alignment = fw::TextAnchor::UpperLeft;
     sheet.gameObject().setActive(k == 0);
     c.Specification.emplace_back(sheet.gameObject());
@@ -78,9 +103,18 @@ void buildGarage(MenuBuild& build, fw::GameObject& canvas) {
   c.CarCoins = label(badge.gameObject(), "CarCoins", {{1.0f, 0.5f}, {260.0f, 90.0f}, {-16.0f, 0.0f}}, "", 54.0f,
                      colors::kCoin);
   badge.gameObject().setActive(false);
-  c.BuyButton = button(screen, "BuyButton", {{1.0f, 1.0f}, {360.0f, 110.0f}, {-40.0f, -40.0f}}, "BUY", c,
-                       "BuyMethod", std::nullopt, colors::kConfirm)
-                    .gameObject();
+  fw::Button& buy = button(screen, "BuyButton", {{1.0f, 1.0f}, {360.0f, 110.0f}, {-40.0f, -40.0f}}, "BUY", c,
+                           "BuyMethod", std::nullopt, colors::kConfirm);
+  auto& look = buy.gameObject().addComponent<BuyButtonLook>();
+  look.face = buy.gameObject().getComponent<fw::Image>();
+  look.caption = buy.gameObject().find("Caption")->getComponent<fw::Text>();
+  look.shortfall = label(buy.gameObject(), "Shortfall", {{0.5f, 1.0f}, {340.0f, 34.0f}, {0.0f, -6.0f}}, "",
+                         26.0f, colors::kText);
+  look.ready = colors::kConfirm;
+  look.outOfReach = kBuyOutOfReach;
+  look.readyText = look.caption->color;
+  look.dimText = {0.80f, 0.82f, 0.85f, 1.0f};
+  c.BuyButton = buy.gameObject();
   c.BuyButton->setActive(false);
   c.SelectButton = button(screen, "SelectButton", {{1.0f, 1.0f}, {360.0f, 110.0f}, {-40.0f, -40.0f}}, "SELECT", c,
                           "truckSelection", "select")
@@ -101,9 +135,10 @@ void buildModeSelection(MenuBuild& build, fw::GameObject& canvas) {
     const char* blurb;
     const char* command;
   };
-  const Mode modes[] = {{"OutdoorButton", "OUTDOOR", "Ten routes through town and country", "Outdoor"},
-                        {"IndoorButton", "INDOOR", "Ten night routes through the depot halls", "Indoor"},
-                        {"EndlessButton", "ENDLESS", "One road that never ends", "Endless"}};
+  const Mode modes[] = {
+      {"OutdoorButton", "OUTDOOR", "Ten routes through town and country", "Outdoor"},
+      {"IndoorButton", "INDOOR", "Ten night routes through town in a thunderstorm", "Indoor"},
+      {"EndlessButton", "ENDLESS", "One road that never ends", "Endless"}};
   float x = -560.0f;
   for (const Mode& m : modes) {
     fw::Button& b = button(screen, m.name, {{0.5f, 0.5f}, {480.0f, 420.0f}, {x, 40.0f}}, m.caption, c,

@@ -1,11 +1,18 @@
 // The level selection: one panel of ten level buttons for each level mode,
 // with lock images and done marks that the level lock display sets.
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "content/menu/locked_tile.hpp"
 #include "content/menu/menu_build.hpp"
 #include "content/menu/menu_ui.hpp"
+#include "engine/media/asset_library.hpp"
+#include "engine/media/audio_clip.hpp"
+#include "engine/media/audio_source.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/rect_layout.hpp"
 #include "engine/ui/text.hpp"
 #include "game/menu/level_lock_images.hpp"
 #include "game/menu/main_menu_controller_orvanta_qx_ridemark.hpp"
@@ -23,6 +30,17 @@ constexpr float kGap = 40.0f;
 constexpr fw::Color kLock{0.10f, 0.10f, 0.12f, 0.78f};
 constexpr fw::Color kDone{0.20f, 0.70f, 0.32f, 1.0f};
 
+// A lock's clunk: the bolt's click, then a low thud.
+std::unique_ptr<fw::AudioClip> makeLockClunk() {
+  auto click = fw::AudioClip::synthesise(
+      "click", {fw::Waveform::Noise, 0.0f, 0.0f, 0.025, 0.001f, 0.02f, 0.45f, {}, 7});
+  auto thud = fw::AudioClip::synthesise(
+      "thud", {fw::Waveform::Square, 190.0f, 95.0f, 0.14, 0.002f, 0.1f, 0.4f, {}, 1});
+  std::vector<float> samples = click->samples();
+  samples.insert(samples.end(), thud->samples().begin(), thud->samples().end());
+  return std::make_unique<fw::AudioClip>("LockClunk", std::move(samples));
+}
+
 struct LevelArrays {
   std::vector<fw::Ref<fw::GameObject>>& locks;
   std::vector<fw::Ref<fw::GameObject>>& done;
@@ -30,7 +48,7 @@ struct LevelArrays {
 };
 
 fw::GameObject& levelPanel(MenuBuild& build, fw::GameObject& screen, std::string name, std::string title,
-                           LevelArrays arrays) {
+                           LevelArrays arrays, fw::AudioSource& lockSound) {
   auto& c = *build.controller;
   fw::GameObject& o = box(screen, std::move(name), {{0.5f, 0.5f}, {1400.0f, 700.0f}, {0.0f, 40.0f}});
   o.setActive(false);
@@ -52,9 +70,13 @@ fw::GameObject& levelPanel(MenuBuild& build, fw::GameObject& screen, std::string
     }
     if (level > 1) {
       b.interactable = false;
+      // The lock takes the taps the shut tile lets through, and answers them.
       fw::GameObject& lock = panel(b.gameObject(), "Lock", kLock, true);
-      lock.getComponent<fw::Image>()->raycastTarget = false;
       label(lock, "Caption", {{0.5f, 1.0f}, {200.0f, 44.0f}, {0.0f, -10.0f}}, "LOCKED", 28.0f);
+      auto& answer = lock.addComponent<LockedTile>();
+      answer.tile = b.gameObject().getComponent<fw::RectLayout>();
+      answer.lockSound = &lockSound;
+      lock.addComponent<fw::Button>().onClick.add(answer, "Tapped");
       arrays.locks.emplace_back(lock);
       arrays.buttons.emplace_back(b.gameObject());
     }
@@ -70,10 +92,12 @@ void buildLevelSelection(MenuBuild& build) {
   c.levelSelectionPanel = screen;
   // The lock display sits on the always-active canvas, so it is built as the scene starts.
   auto& locks = build.canvas->addComponent<LevelLockImages>();
-  c.LevelPanel.emplace_back(
-      levelPanel(build, screen, "OutdoorLevels", "OUTDOOR LEVELS", {locks.LockImage, locks.TaskDone, locks.LevelBtns}));
-  c.LevelPanel.emplace_back(
-      levelPanel(build, screen, "IndoorLevels", "INDOOR LEVELS", {locks.LockImage1, locks.TaskDone1, locks.LevelBtns1}));
+  auto& lockSound = build.sounds->createChild("LockSound").addComponent<fw::AudioSource>();
+  lockSound.clip = &build.assets.findOrAdd<fw::AudioClip>("LockClunk", makeLockClunk);
+  c.LevelPanel.emplace_back(levelPanel(build, screen, "OutdoorLevels", "OUTDOOR LEVELS",
+                                       {locks.LockImage, locks.TaskDone, locks.LevelBtns}, lockSound));
+  c.LevelPanel.emplace_back(levelPanel(build, screen, "IndoorLevels", "INDOOR LEVELS",
+                                       {locks.LockImage1, locks.TaskDone1, locks.LevelBtns1}, lockSound));
   button(screen, "BackButton", {{0.0f, 1.0f}, {260.0f, 100.0f}, {40.0f, -40.0f}}, "BACK", c, "MainMenuSelection",
          "backfromlevel", colors::kButtonQuiet);
 }

@@ -1,8 +1,9 @@
 // The 3D part of the menu: the showroom floor, its lights, the four buses on
 // display, the camera pose in front of each and the view cameras.
-#include <array>
+#include <cmath>
 #include <string>
 
+#include "content/world/bus_model.hpp"
 #include "content/menu/menu_build.hpp"
 #include "engine/media/asset_library.hpp"
 #include "engine/media/camera.hpp"
@@ -11,31 +12,26 @@
 #include "engine/media/mesh.hpp"
 #include "engine/media/mesh_renderer.hpp"
 #include "game/menu/main_menu_controller_orvanta_qx_ridemark.hpp"
+#include "vehicle/car_tuning.hpp"
 
 namespace fareway {
 
 namespace {
 
-constexpr float kBusSpacing = 14.0f;  // metres between the buses on display, along x
-constexpr float kBusYaw = -35.0f;     // degrees: each bus shows its front three-quarter view
-const fw::Vec3 kPoseOffset{-6.5f, 3.4f, 9.5f};  // camera pose relative to its bus, metres
-const fw::Vec3 kBusCentre{0.0f, 1.6f, 0.0f};   // where a pose looks, relative to its bus
-
-struct Livery {
-  fw::Color body;
-  fw::Color stripe;
-};
-constexpr std::array<Livery, 4> kLiveries{{
-    {{0.98f, 0.76f, 0.10f, 1.0f}, {0.15f, 0.15f, 0.18f, 1.0f}},
-    {{0.82f, 0.16f, 0.14f, 1.0f}, {0.96f, 0.96f, 0.96f, 1.0f}},
-    {{0.16f, 0.38f, 0.78f, 1.0f}, {0.98f, 0.80f, 0.20f, 1.0f}},
-    {{0.94f, 0.94f, 0.92f, 1.0f}, {0.12f, 0.55f, 0.32f, 1.0f}},
-}};
+constexpr float kBusSpacing = 20.0f;  // metres between the buses on display, along x
+constexpr float kBusYaw = 20.0f;      // degrees each bus is turned on its plinth
+// The camera pose in each bus's own frame: ahead and to the door's side, so
+// that it sees the bus from three-quarters, front and door in view.
+const fw::Vec3 kPoseOffset{8.6f, 3.3f, 10.2f};
+const fw::Vec3 kBusCentre{0.0f, 1.5f, -0.6f};  // where a pose looks, in the bus's frame
+constexpr float kPlinthTop = 0.2f;             // metres above the floor that the buses stand
 
 fw::Vec3 busPosition(int bus) { return {kBusSpacing * static_cast<float>(bus - 1), 0.0f, 0.0f}; }
-
-fw::Mesh& boxMesh(fw::AssetLibrary& assets, const std::string& name, const fw::Vec3& size) {
-  return assets.findOrAdd<fw::Mesh>(name, [&] { return fw::Mesh::box(name, size); });
+// A point in the frame of the bus on display.
+fw::Vec3 onBus(int bus, const fw::Vec3& local) {
+  const float yaw = glm::radians(kBusYaw);
+  return busPosition(bus) + fw::Vec3(local.x * std::cos(yaw) + local.z * std::sin(yaw), local.y,
+                                     -local.x * std::sin(yaw) + local.z * std::cos(yaw));
 }
 
 fw::Material& material(fw::AssetLibrary& assets, const std::string& name, const fw::Color& color) {
@@ -81,14 +77,15 @@ void buildShowroom(MenuBuild& build) {
   part(*build.showroom, "Floor", floorMesh, floorMaterial, {middle, 0.0f, 4.0f});
 
   fw::GameObject& sun = build.lighting->createChild("Sun");
-  sun.transform().setLocalEulerAngles({48.0f, 150.0f, 0.0f});
+  // From over the garage camera's shoulder, so that the front and the door side of the bus on show are lit.
+  sun.transform().setLocalEulerAngles({42.0f, -100.0f, 0.0f});
   auto& sunLight = sun.addComponent<fw::Light>();
   sunLight.color = {1.0f, 0.96f, 0.88f, 1.0f};
   sunLight.intensity = 1.1f;
   for (int bus = 1; bus <= 4; ++bus) {
     fw::GameObject& lamp = build.lighting->createChild("Spot" + std::to_string(bus));
     lamp.transform().setPosition(busPosition(bus) + fw::Vec3(0.0f, 9.0f, 4.0f));
-    lamp.transform().lookAt(busPosition(bus) + kBusCentre);
+    lamp.transform().lookAt(onBus(bus, kBusCentre));
     auto& spot = lamp.addComponent<fw::Light>();
     spot.type = fw::LightType::Spot;
     spot.range = 20.0f;
@@ -98,8 +95,8 @@ void buildShowroom(MenuBuild& build) {
 
   for (int bus = 1; bus <= 4; ++bus) {
     fw::GameObject& pose = build.poses->createChild("Pose" + std::to_string(bus));
-    pose.transform().setPosition(busPosition(bus) + kPoseOffset);
-    pose.transform().lookAt(busPosition(bus) + kBusCentre);
+    pose.transform().setPosition(onBus(bus, kPoseOffset));
+    pose.transform().lookAt(onBus(bus, kBusCentre));
     controller.Poses.emplace_back(pose);
   }
 
@@ -120,33 +117,28 @@ void buildShowroom(MenuBuild& build) {
 void buildDisplayBuses(MenuBuild& build, int firstBus, int lastBus) {
   fw::AssetLibrary& assets = build.assets;
   auto& controller = *build.controller;
-  fw::Mesh& body = boxMesh(assets, "MenuBusBody", {2.5f, 2.6f, 11.0f});
-  fw::Mesh& windows = boxMesh(assets, "MenuBusWindows", {2.56f, 0.9f, 10.2f});
-  fw::Mesh& windscreen = boxMesh(assets, "MenuBusWindscreen", {2.3f, 1.3f, 0.08f});
-  fw::Mesh& stripe = boxMesh(assets, "MenuBusStripe", {2.54f, 0.28f, 11.02f});
-  fw::Mesh& bumper = boxMesh(assets, "MenuBusBumper", {2.6f, 0.3f, 0.22f});
-  fw::Mesh& wheel = assets.findOrAdd<fw::Mesh>("MenuBusWheel", [] { return fw::Mesh::cylinder("MenuBusWheel", 0.52f, 0.36f, 16); });
-  fw::Mesh& plinth = assets.findOrAdd<fw::Mesh>("MenuBusPlinth", [] { return fw::Mesh::cylinder("MenuBusPlinth", 7.0f, 0.2f, 32); });
-  fw::Material& glass = material(assets, "MenuBusGlass", {0.10f, 0.16f, 0.22f, 1.0f});
-  fw::Material& rubber = material(assets, "MenuBusRubber", {0.06f, 0.06f, 0.06f, 1.0f});
+  fw::Mesh& plinth = assets.findOrAdd<fw::Mesh>(
+      "MenuBusPlinth", [] { return fw::Mesh::cylinder("MenuBusPlinth", 7.5f, 0.2f, 32); });
   fw::Material& plinthMaterial = material(assets, "MenuBusPlinth", {0.30f, 0.32f, 0.36f, 1.0f});
+  const bus_model::Paint paint = bus_model::paint(assets);
+  const fw::CarTuning wheels;  // the buses drive on the car controller's own wheels
 
   for (int bus = firstBus; bus <= lastBus; ++bus) {
     const std::string n = std::to_string(bus);
-    const Livery& livery = kLiveries[static_cast<std::size_t>(bus - 1)];
     fw::GameObject& o = build.showroom->createChild("Bus" + n);
     o.transform().setLocalPosition(busPosition(bus));
-    o.transform().setLocalEulerAngles({0.0f, kBusYaw, 0.0f});
-    part(o, "Plinth", plinth, plinthMaterial, {0.0f, 0.1f, 0.0f});
-    part(o, "Body", body, material(assets, "MenuBusBody" + n, livery.body), {0.0f, 1.85f, 0.0f});
-    part(o, "Stripe", stripe, material(assets, "MenuBusStripe" + n, livery.stripe), {0.0f, 1.25f, 0.0f});
-    part(o, "Windows", windows, glass, {0.0f, 2.45f, 0.0f});
-    part(o, "Windscreen", windscreen, glass, {0.0f, 2.2f, 5.52f});
-    part(o, "FrontBumper", bumper, rubber, {0.0f, 0.7f, 5.6f});
-    part(o, "RearBumper", bumper, rubber, {0.0f, 0.7f, -5.6f});
-    for (float x : {-1.15f, 1.15f}) {
-      for (float z : {-3.6f, 3.6f}) part(o, "Wheel", wheel, rubber, {x, 0.55f, z}, {0.0f, 0.0f, 90.0f});
-    }
+    part(o, "Plinth", plinth, plinthMaterial, {0.0f, kPlinthTop - 0.1f, 0.0f});
+    // Each bus in its own livery on the body it drives with.
+    fw::Material& shell = assets.findOrAdd<fw::Material>("MenuBusShell" + n, [&] {
+      auto m = std::make_unique<fw::Material>("MenuBusShell" + n, fw::ShaderKind::Lit,
+                                              fw::Color{1.0f, 1.0f, 1.0f, 1.0f});
+      m->setMainTexture(paint.liveries[static_cast<std::size_t>(bus - 1)]);
+      return m;
+    });
+    fw::GameObject& model =
+        bus_model::build(assets, o, "Body", bus_model::bodyOf(bus), &shell, "Door", wheels);
+    model.transform().setLocalPosition({0.0f, kPlinthTop, 0.0f});
+    model.transform().setLocalEulerAngles({0.0f, kBusYaw, 0.0f});
     fw::Ref<fw::GameObject>* slot[] = {&controller.car1, &controller.car2, &controller.car3, &controller.car4};
     *slot[bus - 1] = o;
   }

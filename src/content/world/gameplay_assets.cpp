@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "content/world/bus_model.hpp"
+#include "content/world/pixel_text.hpp"
 #include "engine/media/asset_library.hpp"
 #include "engine/media/material.hpp"
 #include "engine/media/mesh.hpp"
@@ -40,14 +42,12 @@ std::unique_ptr<fw::Texture> facade(const std::string& name, fw::Color wall, fw:
   return t;
 }
 
-// A bus livery: body colour, a band of windows, a stripe and the fleet number.
-std::unique_ptr<fw::Texture> livery(const std::string& name, fw::Color body, fw::Color stripe, int number) {
-  auto t = fw::Texture::solid(name, kTextureSize, kTextureSize, body);
-  t->fillRect(0, 20, kTextureSize, 40, {0.12f, 0.16f, 0.2f, 1.0f});
-  for (int x = 10; x < kTextureSize; x += 22) t->fillRect(x, 20, 3, 40, body);
-  t->fillRect(0, 70, kTextureSize, 10, stripe);
-  // The fleet number as a row of dots a player can count on the side.
-  for (int i = 0; i < number; ++i) t->fillRect(12 + i * 10, 92, 6, 6, stripe);
+// The bay's lettering in its upper half on clear ground; its lower half solid for the lines.
+std::unique_ptr<fw::Texture> bayMarking() {
+  auto t = std::make_unique<fw::Texture>("BayMarking", 64, 32, fw::Color{1.0f, 0.82f, 0.12f, 0.0f});
+  t->wrap = fw::TextureWrap::Clamp;
+  pixel_text::paintCentred(*t, 32, 8, "BUS STOP", 1, 2, {1.0f, 0.82f, 0.12f, 1.0f});
+  t->fillRect(0, 16, 64, 16, {1.0f, 0.82f, 0.12f, 1.0f});
   return t;
 }
 
@@ -100,7 +100,8 @@ GameplayAssets gameplayAssets(fw::AssetLibrary& lib) {
   });
 
   a.asphalt = material(lib, "Road", {1, 1, 1, 1}, &asphalt);
-  a.marking = material(lib, "RoadMarking", {0.95f, 0.95f, 0.92f, 1});
+  // Worn paint, not snow: at night it stays short of white under headlights and a lightning flash.
+  a.marking = material(lib, "RoadMarking", {0.86f, 0.86f, 0.83f, 1});
   a.kerb = material(lib, "Kerb", {0.72f, 0.72f, 0.70f, 1});
   a.pavement = material(lib, "Pavement", {1, 1, 1, 1}, &paving);
   a.grass = material(lib, "GrassGround", {1, 1, 1, 1}, &grass);
@@ -117,6 +118,10 @@ GameplayAssets gameplayAssets(fw::AssetLibrary& lib) {
   a.leaves = material(lib, "TreeLeaves", {1, 1, 1, 1}, &leaves);
   a.sky = material(lib, "DaySky", {1, 1, 1, 1}, &skyDay, fw::ShaderKind::Sky);
   a.nightSky = material(lib, "NightSky", {1, 1, 1, 1}, &skyNight, fw::ShaderKind::Sky);
+  auto& skyFlash = texture(lib, "SkyFlash", [] {
+    return fw::Texture::gradient("SkyFlash", 4, 64, {0.26f, 0.27f, 0.38f, 1}, {0.56f, 0.57f, 0.68f, 1});
+  });
+  a.flashSky = material(lib, "FlashSky", {1, 1, 1, 1}, &skyFlash, fw::ShaderKind::Sky);
 
   a.shelter = material(lib, "Shelter", {0.20f, 0.42f, 0.62f, 1});
   a.glass = material(lib, "ShelterGlass", {0.70f, 0.85f, 0.95f, 0.35f}, nullptr, fw::ShaderKind::Lit,
@@ -126,6 +131,8 @@ GameplayAssets gameplayAssets(fw::AssetLibrary& lib) {
                      fw::BlendMode::Transparent);
   a.beacon = material(lib, "StopBeacon", {1.0f, 0.85f, 0.15f, 0.35f}, nullptr, fw::ShaderKind::Unlit,
                       fw::BlendMode::Additive);
+  a.bayMarking = material(lib, "BayMarking", {1, 1, 1, 0.9f}, &texture(lib, "BayMarking", bayMarking),
+                          fw::ShaderKind::Unlit, fw::BlendMode::Transparent);
   a.hurdle = material(lib, "HurdleStripes", {1, 1, 1, 1}, &hazard);
   a.heart = material(lib, "Heart", {0.92f, 0.12f, 0.25f, 1}, nullptr, fw::ShaderKind::Unlit);
   a.checkpoint = material(lib, "CheckPointArch", {0.15f, 0.55f, 0.95f, 1});
@@ -142,18 +149,9 @@ GameplayAssets gameplayAssets(fw::AssetLibrary& lib) {
   a.tyre = material(lib, "Tyre", {0.08f, 0.08f, 0.08f, 1});
   a.metal = material(lib, "Metal", {0.55f, 0.57f, 0.60f, 1});
 
-  const fw::Color bodies[4] = {{0.95f, 0.75f, 0.10f, 1}, {0.15f, 0.45f, 0.80f, 1}, {0.85f, 0.20f, 0.15f, 1},
-                               {0.20f, 0.62f, 0.35f, 1}};
-  const fw::Color stripes[4] = {{0.10f, 0.10f, 0.10f, 1}, {0.95f, 0.95f, 0.95f, 1}, {0.95f, 0.85f, 0.30f, 1},
-                                {0.95f, 0.95f, 0.95f, 1}};
-  for (int i = 0; i < 4; ++i) {
-    const std::string name = "BusLivery" + std::to_string(i + 1);
-    a.liveries[static_cast<std::size_t>(i)] =
-        &texture(lib, name, [&] { return livery(name, bodies[i], stripes[i], i + 1); });
-  }
+  a.liveries = bus_model::paint(lib).liveries;
   a.busBodies[0] = material(lib, "BusBody1", {1, 1, 1, 1}, a.liveries[0]);
   a.busBodies[1] = material(lib, "BusBody2", {1, 1, 1, 1}, a.liveries[1]);
-  a.busTrim = material(lib, "BusTrim", {0.18f, 0.18f, 0.20f, 1});
   a.headlight = material(lib, "Headlight", {1.0f, 0.97f, 0.80f, 1}, nullptr, fw::ShaderKind::Unlit);
   a.black = material(lib, "Black", {0, 0, 0, 1}, nullptr, fw::ShaderKind::Unlit);
 

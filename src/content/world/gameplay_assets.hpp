@@ -35,12 +35,15 @@ struct GameplayAssets {
   fw::Material* leaves = nullptr;
   fw::Material* sky = nullptr;
   fw::Material* nightSky = nullptr;
+  fw::Material* flashSky = nullptr;  // the storm's clouds lit by lightning
 
   fw::Material* shelter = nullptr;
   fw::Material* glass = nullptr;
   fw::Material* sign = nullptr;
   fw::Material* guide = nullptr;   // the marked lane to the next stop
   fw::Material* beacon = nullptr;  // the glowing stop bay
+  fw::Material* bayMarking =
+      nullptr;  // the bay's lines and lettering on the road: lettering above, solid below
   fw::Material* hurdle = nullptr;
   fw::Material* heart = nullptr;
   fw::Material* checkpoint = nullptr;
@@ -52,7 +55,6 @@ struct GameplayAssets {
 
   std::array<fw::Material*, 2> busBodies{};  // shared by every renderer of each body, so a livery reaches them all
   std::array<fw::Texture*, 4> liveries{};    // bus n at n - 1
-  fw::Material* busTrim = nullptr;
   fw::Material* headlight = nullptr;
   fw::Material* black = nullptr;
 

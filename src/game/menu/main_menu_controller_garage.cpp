@@ -34,6 +34,11 @@ const BusOffer* offerFor(int bus) {
 
 }  // namespace
 
+int MainMenuControllerOrvantaQX_Ridemark::busPrice(int bus) {
+  const BusOffer* offer = offerFor(bus);
+  return offer != nullptr ? offer->price : 0;
+}
+
 void MainMenuControllerOrvantaQX_Ridemark::showPriceBadge(const std::string& price) {
   if (CarCoins) {
     CarCoins->setText(price);

@@ -71,6 +71,9 @@ class MainMenuControllerOrvantaQX_Ridemark : public fw::Behaviour {
   void CarNumberDecrease();
   void BuyMethod();
   void truckSelection(std::string value);
+  // Coins that bus costs in the garage: 0 for bus 1, which is owned from the
+  // start, and for numbers that name no bus.
+  static int busPrice(int bus);
 
   // --- Loading
   fw::Sequence load_Loading();
