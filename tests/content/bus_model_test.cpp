@@ -76,6 +76,7 @@ TEST_P(BusModels, TheGarageShowsTheBodyAndLiveryOfTheRoadBusAtTheSizesOfItsSheet
   const int body = bus_model::bodyOf(bus);
   const bus_model::BodySpec& spec = bus_model::body(body);
   installGame(runtime);
+  test::resetScriptStatics();
   ASSERT_TRUE(runtime.loadScene("MainMenu"));
   runtime.frame(kFrame);
   Menu& menu = *Menu::Instance.get();
@@ -109,9 +110,7 @@ TEST_P(BusModels, TheGarageShowsTheBodyAndLiveryOfTheRoadBusAtTheSizesOfItsSheet
   EXPECT_EQ(garageShell->mesh->name(), "BusShell" + std::to_string(body + 1));
   const std::string garageMesh = garageShell->mesh->name();
 
-  Menu::mode = 1;
-  Menu::levelNo = 1;
-  Menu::carNumber = bus;
+  test::selectLevel(1, 1, bus);
   ASSERT_TRUE(runtime.loadScene("GamePlay"));
   for (int i = 0; i < 30; ++i) runtime.frame(kFrame);  // past the livery's 0.3 s
   PlayerCollisionControl& handler = *PlayerCollisionControl::Instance.get();

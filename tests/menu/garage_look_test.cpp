@@ -15,6 +15,7 @@
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_module.hpp"
 #include "game/menu/main_menu_controller_orvanta_qx_ridemark.hpp"
+#include "script_statics.hpp"
 
 namespace fareway {
 namespace {
@@ -24,7 +25,10 @@ using Menu = MainMenuControllerOrvantaQX_Ridemark;
 
 class MenuLooks : public ::testing::Test {
  protected:
-  void SetUp() override { installGame(runtime); }
+  void SetUp() override {
+    installGame(runtime);
+    test::resetScriptStatics();
+  }
 
   Menu& openMenu() {
     runtime.loadScene("MainMenu");

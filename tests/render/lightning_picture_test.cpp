@@ -16,15 +16,14 @@
 #include "engine/media/material.hpp"
 #include "engine/media/mesh_renderer.hpp"
 #include "game/level/game_play.hpp"
-#include "game/menu/main_menu_controller_orvanta_qx_ridemark.hpp"
 #include "game/level/player_collision_control.hpp"
 #include "render_fixture.hpp"
+#include "script_statics.hpp"
 
 namespace fareway {
 namespace {
 
 using fw::test::Picture;
-using Menu = MainMenuControllerOrvantaQX_Ridemark;
 
 constexpr int kWashedOut = 230;  // a pixel whose every channel reaches this is over 90% white
 
@@ -50,6 +49,7 @@ double brightness(const Picture& p, int y0, int y1) {
 class Lightning : public ::testing::Test {
  protected:
   Lightning() {
+    test::resetScriptStatics();
     fw::test::testDisplay();
     installGame(runtime);
     runner = std::make_unique<WindowedRunner>(runtime, WindowedOptions{}, nullptr, err);
@@ -85,9 +85,7 @@ class Lightning : public ::testing::Test {
 };
 
 TEST_F(Lightning, AFlashBrightensTheNightWithoutWashingItOut) {
-  Menu::mode = 2;
-  Menu::levelNo = 1;
-  Menu::carNumber = 1;
+  test::selectLevel(2, 1, 1);
   ASSERT_TRUE(runtime.loadScene("GamePlay"));
   frames(30);
   fw::GameObject* flash = runtime.activeScene()->find("Lighting/Lightning");
