@@ -1,11 +1,11 @@
 // The data-file reader: any input either loads or stops with the loader's own error.
 #include <cstdint>
 
-#include "content/json_value.hpp"
+#include "engine/core/json.hpp"
 #include "fuzz_input.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace fareway;
+  using namespace fw;
   try {
     parseJson(fuzz::text(data, size));
   } catch (const JsonSyntaxError&) {

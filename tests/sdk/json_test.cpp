@@ -116,6 +116,18 @@ INSTANTIATE_TEST_SUITE_P(
         ParseErrorCase{"plusSign", "{\"a\":+1}", 1, 6, "expected a value"}),
     [](const auto& info) { return info.param.name; });
 
+// What the packages write reads back: a zero byte written as \u0000, and an
+// event line that names a parameter twice is whole.
+TEST(FlatJsonTest, ReadsBackWhatThePackagesWrite) {
+  std::string line = "{\"a\":";
+  appendJsonString(line, std::string("x\0y", 3));
+  line += "}";
+  const auto object = parseFlatJsonObject(line);
+  ASSERT_FALSE(object.error.has_value()) << object.error->what;
+  EXPECT_EQ(std::get<std::string>(object.find("a")->value), std::string("x\0y", 3));
+  EXPECT_TRUE(isJsonObject(R"({"name":"a","params":{"x":1,"x":2},"user":{}})"));
+}
+
 TEST(JsonObjectTest, TellsWholeObjectsFromTornOnes) {
   EXPECT_TRUE(isJsonObject(R"({"name":"a","params":{"x":1,"y":[1,2,{"z":null}]},"user":{}})"));
   EXPECT_TRUE(isJsonObject(" {} "));

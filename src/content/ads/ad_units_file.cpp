@@ -5,43 +5,44 @@
 #include <initializer_list>
 #include <sstream>
 
-#include "content/json_value.hpp"
+#include "engine/core/json.hpp"
 #include "sdk/ads/ad_position.hpp"
 
 namespace fareway {
 
 namespace {
 
-using Type = JsonValue::Type;
+using Type = fw::JsonValue::Type;
 
-constexpr int kMaxRamGB = 2097151;              // keeps the manager's megabytes within an int
+constexpr int kMaxRamGB = 2097151;  // keeps the manager's megabytes within an int
 constexpr int kMaxStartupSeconds = 24 * 60 * 60;
 constexpr std::initializer_list<fw::ads::AdPosition> kPositions{
-    fw::ads::AdPosition::Top,        fw::ads::AdPosition::Bottom,      fw::ads::AdPosition::TopLeft,
-    fw::ads::AdPosition::TopRight,   fw::ads::AdPosition::BottomLeft,  fw::ads::AdPosition::BottomRight,
+    fw::ads::AdPosition::Top,      fw::ads::AdPosition::Bottom,     fw::ads::AdPosition::TopLeft,
+    fw::ads::AdPosition::TopRight, fw::ads::AdPosition::BottomLeft, fw::ads::AdPosition::BottomRight,
     fw::ads::AdPosition::Center};
 
 class Loader {
  public:
   explicit Loader(std::string fileName) : file_(std::move(fileName)) {}
 
-  [[noreturn]] void fail(const JsonValue& at, const std::string& what) const {
-    throw AdUnitsFileError(file_ + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) + ": " + what);
+  [[noreturn]] void fail(const fw::JsonValue& at, const std::string& what) const {
+    throw AdUnitsFileError(file_ + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) + ": " +
+                           what);
   }
 
-  void require(const JsonValue& value, Type type, const std::string& name) const {
+  void require(const fw::JsonValue& value, Type type, const std::string& name) const {
     if (value.type != type) {
-      fail(value, "\"" + name + "\" must be " + std::string(JsonValue::typeName(type)) + ", not " +
-                      std::string(JsonValue::typeName(value.type)));
+      fail(value, "\"" + name + "\" must be " + std::string(fw::JsonValue::typeName(type)) + ", not " +
+                      std::string(fw::JsonValue::typeName(value.type)));
     }
   }
 
-  bool boolean(const JsonValue& value, const std::string& name) const {
+  bool boolean(const fw::JsonValue& value, const std::string& name) const {
     require(value, Type::Boolean, name);
     return value.boolean;
   }
 
-  int wholeNumber(const JsonValue& value, const std::string& name, int lowest, int highest) const {
+  int wholeNumber(const fw::JsonValue& value, const std::string& name, int lowest, int highest) const {
     require(value, Type::Number, name);
     if (value.number != std::floor(value.number) || value.number < lowest || value.number > highest) {
       fail(value, "\"" + name + "\" must be a whole number from " + std::to_string(lowest) + " to " +
@@ -50,15 +51,15 @@ class Loader {
     return static_cast<int>(value.number);
   }
 
-  std::string text(const JsonValue& value, const std::string& name) const {
+  std::string text(const fw::JsonValue& value, const std::string& name) const {
     require(value, Type::String, name);
     return value.text;
   }
 
   // Calls read(key, value) for each member; a key not in `known` is an error.
   template <class Read>
-  void members(const JsonValue& object, const std::string& name, std::initializer_list<std::string_view> known,
-               Read read) const {
+  void members(const fw::JsonValue& object, const std::string& name,
+               std::initializer_list<std::string_view> known, Read read) const {
     require(object, Type::Object, name);
     for (const auto& [key, value] : object.members) {
       bool isKnown = false;
@@ -74,14 +75,16 @@ class Loader {
 
   // The ids of one unit; "android" is required and may not be blank.
   template <class Unit>
-  void ids(const JsonValue& object, const std::string& name, Unit& unit,
+  void ids(const fw::JsonValue& object, const std::string& name, Unit& unit,
            std::initializer_list<std::string_view> known, const auto& readMore) const {
     bool android = false;
-    members(object, name, known, [&](const std::string& key, const JsonValue& value) {
+    members(object, name, known, [&](const std::string& key, const fw::JsonValue& value) {
       if (key == "android") {
         unit.ANDROID = text(value, name + ".android");
         if (unit.ANDROID.find_first_not_of(" \t\r\n") == std::string::npos) {
-          fail(value, "\"" + name + ".android\" must name an ad unit, such as \"ca-app-pub-3940256099942544/1033173712\"");
+          fail(value,
+               "\"" + name +
+                   ".android\" must name an ad unit, such as \"ca-app-pub-3940256099942544/1033173712\"");
         }
         android = true;
       } else if (key == "ios") {
@@ -94,19 +97,19 @@ class Loader {
   }
 
   template <class Unit>
-  std::vector<Unit> unitList(const JsonValue& list, const std::string& name) const {
+  std::vector<Unit> unitList(const fw::JsonValue& list, const std::string& name) const {
     require(list, Type::Array, name);
     std::vector<Unit> units;
     for (std::size_t i = 0; i < list.items.size(); ++i) {
       Unit unit;
       ids(list.items[i], name + "[" + std::to_string(i) + "]", unit, {"android", "ios"},
-          [](const std::string&, const JsonValue&) {});
+          [](const std::string&, const fw::JsonValue&) {});
       units.push_back(std::move(unit));
     }
     return units;
   }
 
-  std::vector<_bannerAd> banners(const JsonValue& list) const {
+  std::vector<_bannerAd> banners(const fw::JsonValue& list) const {
     require(list, Type::Array, "banners");
     std::vector<_bannerAd> units;
     for (std::size_t i = 0; i < list.items.size(); ++i) {
@@ -115,7 +118,7 @@ class Loader {
       bool position = false;
       bool size = false;
       ids(list.items[i], name, unit, {"android", "ios", "position", "size"},
-          [&](const std::string& key, const JsonValue& value) {
+          [&](const std::string& key, const fw::JsonValue& value) {
             if (key == "position") {
               unit._AdPosition = adPosition(value, name + ".position");
               position = true;
@@ -123,8 +126,9 @@ class Loader {
               const std::string sizeName = text(value, name + ".size");
               const auto found = bannerAdSizeFromName(sizeName);
               if (!found) {
-                fail(value, "\"" + name + ".size\" is \"" + sizeName +
-                                "\"; expected Banner, MediumRectangle, IABBanner, Leaderboard or adaptiveSize");
+                fail(value,
+                     "\"" + name + ".size\" is \"" + sizeName +
+                         "\"; expected Banner, MediumRectangle, IABBanner, Leaderboard or adaptiveSize");
               }
               unit.adSize = *found;
               size = true;
@@ -137,7 +141,7 @@ class Loader {
     return units;
   }
 
-  fw::ads::AdPosition adPosition(const JsonValue& value, const std::string& name) const {
+  fw::ads::AdPosition adPosition(const fw::JsonValue& value, const std::string& name) const {
     const std::string positionName = text(value, name);
     for (fw::ads::AdPosition p : kPositions) {
       if (fw::ads::adPositionName(p) == positionName) return p;
@@ -146,12 +150,12 @@ class Loader {
                     "\"; expected Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight or Center");
   }
 
-  AdUnitsConfig config(const JsonValue& root) const {
+  AdUnitsConfig config(const fw::JsonValue& root) const {
     AdUnitsConfig config;
     members(root, "the ad configuration",
             {"testMode", "stopShowingAdsOnLowEndDevices", "minRamSizeGB", "appOpenStartupSeconds", "banners",
              "interstitials", "rewarded", "rewardedInterstitials", "appOpen"},
-            [&](const std::string& key, const JsonValue& value) {
+            [&](const std::string& key, const fw::JsonValue& value) {
               if (key == "testMode") {
                 config.testMode = boolean(value, key);
               } else if (key == "stopShowingAdsOnLowEndDevices") {
@@ -169,7 +173,8 @@ class Loader {
               } else if (key == "rewardedInterstitials") {
                 config.rewardedInterstitials = unitList<_RewardedInterstitalAd>(value, key);
               } else {
-                ids(value, key, config.appOpen, {"android", "ios"}, [](const std::string&, const JsonValue&) {});
+                ids(value, key, config.appOpen, {"android", "ios"},
+                    [](const std::string&, const fw::JsonValue&) {});
               }
             });
     return config;
@@ -182,12 +187,12 @@ class Loader {
 }  // namespace
 
 AdUnitsConfig parseAdUnits(std::string_view text, const std::string& fileName) {
-  JsonValue root;
+  fw::JsonValue root;
   try {
-    root = parseJson(text);
-  } catch (const JsonSyntaxError& e) {
-    throw AdUnitsFileError(fileName + ":" + std::to_string(e.line()) + ":" + std::to_string(e.column()) + ": " +
-                           e.what());
+    root = fw::parseJson(text);
+  } catch (const fw::JsonSyntaxError& e) {
+    throw AdUnitsFileError(fileName + ":" + std::to_string(e.line()) + ":" + std::to_string(e.column()) +
+                           ": " + e.what());
   }
   return Loader(fileName).config(root);
 }

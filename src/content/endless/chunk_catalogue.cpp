@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "content/endless/chunk_geometry.hpp"
-#include "content/json_value.hpp"
+#include "engine/core/json.hpp"
 
 namespace fareway {
 
@@ -16,7 +16,7 @@ constexpr int kMaxWeight = 20;
 constexpr int kMaxAhead = 50;
 constexpr float kRaisedLength = 120.0f;  // metres a raised road needs: two ramps and a deck
 
-Direction sideOf(const JsonValue& v, const std::string& entry) {
+Direction sideOf(const fw::JsonValue& v, const std::string& entry) {
   const std::string& s = v.asText(entry);
   for (Direction d : {Direction::North, Direction::East, Direction::South, Direction::West}) {
     if (s == directionName(d)) return d;
@@ -24,7 +24,7 @@ Direction sideOf(const JsonValue& v, const std::string& entry) {
   v.fail(entry, "\"" + s + "\" is not a side (North, East, South or West)");
 }
 
-ChunkKind kindOf(const JsonValue& v, const std::string& entry, bool first) {
+ChunkKind kindOf(const fw::JsonValue& v, const std::string& entry, bool first) {
   if (first) {
     v.onlyKeys({"name", "size", "entry", "exit", "variant"}, entry);
   } else {
@@ -32,7 +32,7 @@ ChunkKind kindOf(const JsonValue& v, const std::string& entry, bool first) {
   }
   ChunkKind k;
   k.name = v.member("name", entry).asText(entry + ".name");
-  const JsonValue& size = v.member("size", entry);
+  const fw::JsonValue& size = v.member("size", entry);
   if (size.asList(entry + ".size").size() != 2) {
     size.fail(entry + ".size", "must hold two numbers, [x, y] in metres");
   }
@@ -44,10 +44,10 @@ ChunkKind kindOf(const JsonValue& v, const std::string& entry, bool first) {
   if (first) {
     k.variants.push_back(v.member("variant", entry).asText(entry + ".variant"));
   } else {
-    if (const JsonValue* weight = v.find("weight")) {
+    if (const fw::JsonValue* weight = v.find("weight")) {
       k.weight = weight->asWholeNumber(entry + ".weight", 1, kMaxWeight);
     }
-    const JsonValue& variants = v.member("variants", entry);
+    const fw::JsonValue& variants = v.member("variants", entry);
     if (variants.asList(entry + ".variants").empty()) {
       variants.fail(entry + ".variants", "must name at least one layout");
     }
@@ -57,36 +57,34 @@ ChunkKind kindOf(const JsonValue& v, const std::string& entry, bool first) {
   }
   for (std::size_t i = 0; i < k.variants.size(); ++i) {
     const std::string at = first ? entry + ".variant" : entry + ".variants[" + std::to_string(i) + "]";
-    const JsonValue& written = first ? v.member("variant", entry) : v.member("variants", entry).items[i];
+    const fw::JsonValue& written = first ? v.member("variant", entry) : v.member("variants", entry).items[i];
     const std::string problem = variantProblem(k, k.variants[i]);
     if (!problem.empty()) written.fail(at, problem);
   }
   return k;
 }
 
-bool straightNorth(const ChunkKind& k) {
-  return k.entry == Direction::South && k.exit == Direction::North;
-}
+bool straightNorth(const ChunkKind& k) { return k.entry == Direction::South && k.exit == Direction::North; }
 
-ChunkCatalogue readCatalogue(const JsonValue& root) {
+ChunkCatalogue readCatalogue(const fw::JsonValue& root) {
   root.onlyKeys({"firstChunk", "kinds", "chunksAhead"}, "");
   ChunkCatalogue cat;
-  const JsonValue& first = root.member("firstChunk", "");
+  const fw::JsonValue& first = root.member("firstChunk", "");
   cat.first = kindOf(first, "firstChunk", true);
   if (cat.first.variants.front() != "start") {
-    const JsonValue& variant = first.member("variant", "");
+    const fw::JsonValue& variant = first.member("variant", "");
     variant.fail("firstChunk.variant", "the first chunk is laid with the \"start\" layout");
   }
-  if (const JsonValue* ahead = root.find("chunksAhead"))
+  if (const fw::JsonValue* ahead = root.find("chunksAhead"))
     cat.chunksAhead = ahead->asWholeNumber("chunksAhead", 1, kMaxAhead);
-  const JsonValue& list = root.member("kinds", "");
+  const fw::JsonValue& list = root.member("kinds", "");
   const auto& kinds = list.asList("kinds");
   if (kinds.empty()) list.fail("kinds", "must hold at least one kind of chunk");
   for (std::size_t i = 0; i < kinds.size(); ++i) {
     const std::string at = "kinds[" + std::to_string(i) + "]";
     ChunkKind k = kindOf(kinds[i], at, false);
     if (std::find(k.variants.begin(), k.variants.end(), "start") != k.variants.end()) {
-      const JsonValue& variants = kinds[i].member("variants", at);
+      const fw::JsonValue& variants = kinds[i].member("variants", at);
       variants.fail(at + ".variants", "the \"start\" layout is the first chunk's alone");
     }
     for (const auto& other : cat.kinds) {
@@ -97,10 +95,10 @@ ChunkCatalogue readCatalogue(const JsonValue& root) {
     cat.kinds.push_back(std::move(k));
   }
   // Every side a chunk leaves by needs a kind that comes in facing it.
-  auto joins = [&](const ChunkKind& k, const JsonValue& written, const std::string& at) {
+  auto joins = [&](const ChunkKind& k, const fw::JsonValue& written, const std::string& at) {
     const Direction need = opposite(k.exit);
-    const bool found = std::any_of(cat.kinds.begin(), cat.kinds.end(),
-                                   [&](const ChunkKind& o) { return o.entry == need; });
+    const bool found =
+        std::any_of(cat.kinds.begin(), cat.kinds.end(), [&](const ChunkKind& o) { return o.entry == need; });
     if (!found) {
       const std::string what = "\"" + k.name + "\" leaves by the " + std::string(directionName(k.exit)) +
                                " side, but no kind comes in by the " + std::string(directionName(need)) +
@@ -158,8 +156,8 @@ std::string variantProblem(const ChunkKind& k, std::string_view variant) {
 
 ChunkCatalogue parseChunkCatalogue(std::string_view text, const std::string& fileName) {
   try {
-    return readCatalogue(parseJson(text));
-  } catch (const JsonError& e) {
+    return readCatalogue(fw::parseJson(text));
+  } catch (const fw::JsonError& e) {
     throw ChunkFileError(e.inFile(fileName));
   }
 }

@@ -7,7 +7,7 @@
 
 #include "content/gameplay/route_geometry.hpp"
 #include "content/gameplay/town_grid.hpp"
-#include "content/json_value.hpp"
+#include "engine/core/json.hpp"
 
 namespace fareway {
 
@@ -27,22 +27,22 @@ std::string point(const fw::Vec2& p) {
   return s.str();
 }
 
-std::vector<fw::Vec2> pointsOf(const JsonValue& v, const std::string& entry) {
+std::vector<fw::Vec2> pointsOf(const fw::JsonValue& v, const std::string& entry) {
   std::vector<fw::Vec2> out;
   const auto& points = v.asList(entry);
   for (std::size_t i = 0; i < points.size(); ++i) {
     const std::string at = entry + "[" + std::to_string(i) + "]";
-    const JsonValue& p = points[i];
-    if (p.type != JsonValue::Type::Array || p.items.size() != 2)
+    const fw::JsonValue& p = points[i];
+    if (p.type != fw::JsonValue::Type::Array || p.items.size() != 2)
       p.fail(at, "a point is written [x, z] in metres");
     out.emplace_back(p.items[0].asNumber(at + "[0]"), p.items[1].asNumber(at + "[1]"));
   }
   return out;
 }
 
-std::vector<float> distancesOf(const JsonValue& object, const std::string& entry, const char* key) {
+std::vector<float> distancesOf(const fw::JsonValue& object, const std::string& entry, const char* key) {
   std::vector<float> out;
-  const JsonValue* list = object.find(key);
+  const fw::JsonValue* list = object.find(key);
   if (list == nullptr) return out;
   const std::string at = entry + "." + key;
   const auto& items = list->asList(at);
@@ -54,11 +54,11 @@ std::vector<float> distancesOf(const JsonValue& object, const std::string& entry
 
 // A leg drives along streets, turns only at crossings and never turns back;
 // list is the leg as written.
-void checkLeg(const std::vector<fw::Vec2>& leg, const JsonValue& list, const std::string& entry) {
+void checkLeg(const std::vector<fw::Vec2>& leg, const fw::JsonValue& list, const std::string& entry) {
   if (leg.size() < 2) list.fail(entry, "a route needs at least two points");
   for (std::size_t i = 0; i < leg.size(); ++i) {
     const std::string at = entry + "[" + std::to_string(i) + "]";
-    const JsonValue& written = list.items[i];
+    const fw::JsonValue& written = list.items[i];
     if (!town::onStreet(leg[i])) {
       written.fail(at, point(leg[i]) + " is not on a street (streets run every " + number(town::kSpacing) +
                            " m from -" + number(town::kGridHalf) + " to " + number(town::kGridHalf) + ")");
@@ -101,7 +101,7 @@ float clearanceOnRoute(const LevelLayout& level, float s) {
 }
 
 // A distance along the route, written at `written`, lies on it and clear of the start and the stops.
-void checkDistance(const LevelLayout& level, float s, const JsonValue& written, const std::string& entry,
+void checkDistance(const LevelLayout& level, float s, const fw::JsonValue& written, const std::string& entry,
                    float total) {
   const float pickup = route::length(level.toPickup);
   if (s <= 0.0f || s >= total) {
@@ -115,7 +115,7 @@ void checkDistance(const LevelLayout& level, float s, const JsonValue& written, 
 }
 
 // Checks each distance in `at`, read from the list `key` of the level object.
-void checkDistances(const LevelLayout& level, const std::vector<float>& at, const JsonValue& object,
+void checkDistances(const LevelLayout& level, const std::vector<float>& at, const fw::JsonValue& object,
                     const std::string& entry, const char* key, float total) {
   for (std::size_t i = 0; i < at.size(); ++i) {
     checkDistance(level, at[i], object.find(key)->items[i], entry + "." + key + "[" + std::to_string(i) + "]",
@@ -123,14 +123,14 @@ void checkDistances(const LevelLayout& level, const std::vector<float>& at, cons
   }
 }
 
-LevelLayout readLevel(const JsonValue& v, const std::string& entry, int mode, int expected) {
-  if (v.type != JsonValue::Type::Object) v.fail(entry, "a level is written as { }");
+LevelLayout readLevel(const fw::JsonValue& v, const std::string& entry, int mode, int expected) {
+  if (v.type != fw::JsonValue::Type::Object) v.fail(entry, "a level is written as { }");
   v.onlyKeys({"level", "pickupName", "dropName", "toPickup", "toDrop", "cruiseKmh", "hearts", "checkpoints",
               "hurdles", "rain", "snow", "traffic"},
              entry);
   LevelLayout level;
   level.mode = mode;
-  const JsonValue& written = v.member("level", entry);
+  const fw::JsonValue& written = v.member("level", entry);
   level.number = written.asWholeNumber(entry + ".level");
   if (level.number != expected) {
     written.fail(entry + ".level", "is " + std::to_string(level.number) + ", expected " +
@@ -138,8 +138,8 @@ LevelLayout readLevel(const JsonValue& v, const std::string& entry, int mode, in
   }
   level.pickupName = v.member("pickupName", entry).asText(entry + ".pickupName");
   level.dropName = v.member("dropName", entry).asText(entry + ".dropName");
-  const JsonValue& toPickup = v.member("toPickup", entry);
-  const JsonValue& toDrop = v.member("toDrop", entry);
+  const fw::JsonValue& toPickup = v.member("toPickup", entry);
+  const fw::JsonValue& toDrop = v.member("toDrop", entry);
   level.toPickup = pointsOf(toPickup, entry + ".toPickup");
   level.toDrop = pointsOf(toDrop, entry + ".toDrop");
   checkLeg(level.toPickup, toPickup, entry + ".toPickup");
@@ -175,7 +175,7 @@ LevelLayout readLevel(const JsonValue& v, const std::string& entry, int mode, in
                       " to " + number(rules::kMaxRoute) + " m");
   }
 
-  if (const JsonValue* cruise = v.find("cruiseKmh")) {
+  if (const fw::JsonValue* cruise = v.find("cruiseKmh")) {
     level.cruiseKmh = cruise->asNumber(entry + ".cruiseKmh");
     if (level.cruiseKmh < rules::kMinCruise || level.cruiseKmh > rules::kMaxCruise) {
       cruise->fail(entry + ".cruiseKmh",
@@ -221,19 +221,19 @@ LevelLayout readLevel(const JsonValue& v, const std::string& entry, int mode, in
     }
   }
 
-  if (const JsonValue* traffic = v.find("traffic")) {
+  if (const fw::JsonValue* traffic = v.find("traffic")) {
     const auto& cars = traffic->asList(entry + ".traffic");
     for (std::size_t i = 0; i < cars.size(); ++i) {
       const std::string e = entry + ".traffic[" + std::to_string(i) + "]";
-      const JsonValue& t = cars[i];
-      if (t.type != JsonValue::Type::Object) {
+      const fw::JsonValue& t = cars[i];
+      if (t.type != fw::JsonValue::Type::Object) {
         t.fail(e, "a parked car is written {\"at\": METRES, \"side\": \"right\" or \"left\"}");
       }
       t.onlyKeys({"at", "side"}, e);
       TrafficSpot spot;
-      const JsonValue& at = t.member("at", e);
+      const fw::JsonValue& at = t.member("at", e);
       spot.at = at.asNumber(e + ".at");
-      const JsonValue& sideValue = t.member("side", e);
+      const fw::JsonValue& sideValue = t.member("side", e);
       const std::string side = sideValue.asText(e + ".side");
       if (side != "right" && side != "left") {
         sideValue.fail(e + ".side", "is \"" + side + "\", expected \"right\" or \"left\"");
@@ -256,19 +256,19 @@ LevelLayout readLevel(const JsonValue& v, const std::string& entry, int mode, in
   return level;
 }
 
-LevelSet readLevelSet(const JsonValue& root, int mode) {
-  if (root.type != JsonValue::Type::Object) {
+LevelSet readLevelSet(const fw::JsonValue& root, int mode) {
+  if (root.type != fw::JsonValue::Type::Object) {
     root.fail("", "the file must hold one object { \"mode\": ..., \"levels\": [...] }");
   }
   root.onlyKeys({"mode", "levels"}, "");
   LevelSet set;
-  const JsonValue& written = root.member("mode", "");
+  const fw::JsonValue& written = root.member("mode", "");
   set.mode = written.asWholeNumber("mode");
   if (set.mode != mode) {
     written.fail("mode", "is " + std::to_string(set.mode) + ", but this file holds the levels of mode " +
                              std::to_string(mode));
   }
-  const JsonValue& list = root.member("levels", "");
+  const fw::JsonValue& list = root.member("levels", "");
   const auto& levels = list.asList("levels");
   if (levels.size() != static_cast<std::size_t>(rules::kLevelsPerMode)) {
     list.fail("levels", "holds " + std::to_string(levels.size()) + " levels, expected " +
@@ -281,12 +281,12 @@ LevelSet readLevelSet(const JsonValue& root, int mode) {
   return set;
 }
 
-std::vector<std::string> readBriefings(const JsonValue& root) {
-  if (root.type != JsonValue::Type::Object) {
+std::vector<std::string> readBriefings(const fw::JsonValue& root) {
+  if (root.type != fw::JsonValue::Type::Object) {
     root.fail("", "the file must hold one object { \"instructions\": [...] }");
   }
   root.onlyKeys({"instructions"}, "");
-  const JsonValue& written = root.member("instructions", "");
+  const fw::JsonValue& written = root.member("instructions", "");
   const auto& list = written.asList("instructions");
   if (list.size() != static_cast<std::size_t>(rules::kLevelsPerMode)) {
     written.fail("instructions", "holds " + std::to_string(list.size()) + " texts, expected one per level, " +
@@ -304,8 +304,8 @@ std::vector<std::string> readBriefings(const JsonValue& root) {
 template <class Read>
 auto readJson(std::string_view text, const std::string& fileName, Read read) {
   try {
-    return read(parseJson(text));
-  } catch (const JsonError& e) {
+    return read(fw::parseJson(text));
+  } catch (const fw::JsonError& e) {
     throw LevelFileError(e.inFile(fileName));
   }
 }
@@ -321,7 +321,7 @@ std::string readFile(const std::filesystem::path& file) {
 }  // namespace
 
 LevelSet parseLevelFile(std::string_view text, const std::string& fileName, int mode) {
-  return readJson(text, fileName, [mode](const JsonValue& root) { return readLevelSet(root, mode); });
+  return readJson(text, fileName, [mode](const fw::JsonValue& root) { return readLevelSet(root, mode); });
 }
 
 LevelSet loadLevelFile(const std::filesystem::path& file, int mode) {

@@ -4,15 +4,15 @@
 #include <sstream>
 #include <string>
 
-#include "content/json_value.hpp"
+#include "engine/core/json.hpp"
 #include "engine/core/services.hpp"
 
 namespace fareway {
 
 namespace {
 
-MenuLinks readLinks(const JsonValue& root) {
-  if (root.type != JsonValue::Type::Object) {
+MenuLinks readLinks(const fw::JsonValue& root) {
+  if (root.type != fw::JsonValue::Type::Object) {
     root.fail(
         "",
         "the file must hold one object {\"storePage\": ..., \"developerPage\": ..., \"privacyPolicy\": ...}");
@@ -33,7 +33,7 @@ MenuLinks readLinks(const JsonValue& root) {
     if (slot == nullptr) {
       value.fail("", "unknown setting \"" + key + "\" (expected storePage, developerPage, privacyPolicy)");
     }
-    if (value.type != JsonValue::Type::String) value.fail("", "\"" + key + "\" must be a text in quotes");
+    if (value.type != fw::JsonValue::Type::String) value.fail("", "\"" + key + "\" must be a text in quotes");
     if (!fw::Services::isSafeHttpsUrl(value.text)) {
       value.fail("", "\"" + key + "\" must be a plain https:// address without spaces or quotes, not \"" +
                          value.text + "\"");
@@ -54,8 +54,8 @@ MenuLinks loadMenuLinks(const std::filesystem::path& file) {
   std::ostringstream text;
   text << in.rdbuf();
   try {
-    return readLinks(parseJson(text.str()));
-  } catch (const JsonError& e) {
+    return readLinks(fw::parseJson(text.str()));
+  } catch (const fw::JsonError& e) {
     throw MenuLinksFileError(e.inFile(file.string()));
   }
 }

@@ -1,12 +1,12 @@
 // The JSON reader the game's data files share, and the checks their loaders
 // make with it.
-#include "content/json_value.hpp"
+#include "engine/core/json.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace fareway {
+namespace fw {
 namespace {
 
 TEST(JsonValue, EveryValueKeepsWhereItStartsAndObjectsKeepTheirOrder) {
@@ -80,6 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "a line break or control character inside a text in quotes"},
         BadText{"LoneSurrogate", "\"\\ud83d\"", 1, 8, "a lone surrogate in \\u escapes"},
         BadText{"LeadingZero", "[01]", 1, 3, "a number may not start with 0"},
+        BadText{"NumberRunsOn", "[1.2.3]", 1, 5, "cannot read the number 1.2.3"},
         BadText{"NumberOutOfRange", "[1e400]", 1, 7, "the number 1e400 is out of range"},
         BadText{"Nested65Deep", nested(65), 1, 66, "the values are nested too deeply"},
         BadText{"StrayByte", "[\"a\xff\"]", 1, 4, "bytes that are not UTF-8 inside a text in quotes"},
@@ -119,4 +120,4 @@ TEST(JsonValueChecks, ANumberMustFitAFloat) {
 }
 
 }  // namespace
-}  // namespace fareway
+}  // namespace fw
