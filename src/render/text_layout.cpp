@@ -2,55 +2,9 @@
 
 #include <cmath>
 
-namespace fw {
+#include "engine/core/utf8.hpp"
 
-std::u32string decodeUtf8(std::string_view text) {
-  std::u32string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size();) {
-    const auto b = static_cast<unsigned char>(text[i]);
-    int extra = 0;
-    char32_t c = 0;
-    if (b < 0x80) {
-      c = b;
-    } else if ((b & 0xE0) == 0xC0) {
-      extra = 1;
-      c = b & 0x1F;
-    } else if ((b & 0xF0) == 0xE0) {
-      extra = 2;
-      c = b & 0x0F;
-    } else if ((b & 0xF8) == 0xF0) {
-      extra = 3;
-      c = b & 0x07;
-    } else {
-      out.push_back(U'\uFFFD');
-      ++i;
-      continue;
-    }
-    if (i + static_cast<std::size_t>(extra) >= text.size()) {
-      out.push_back(U'\uFFFD');
-      ++i;
-      continue;
-    }
-    bool valid = true;
-    for (int k = 1; k <= extra; ++k) {
-      const auto n = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-      if ((n & 0xC0) != 0x80) {
-        valid = false;
-        break;
-      }
-      c = (c << 6) | (n & 0x3F);
-    }
-    if (!valid) {
-      out.push_back(U'\uFFFD');
-      ++i;
-      continue;
-    }
-    out.push_back(c);
-    i += static_cast<std::size_t>(extra) + 1;
-  }
-  return out;
-}
+namespace fw {
 
 float TextLayout::width(std::u32string_view line, int lineKey) {
   float w = 0.0f;
@@ -63,14 +17,16 @@ float TextLayout::width(std::u32string_view line, int lineKey) {
   return w;
 }
 
-std::vector<std::u32string> TextLayout::breakLines(std::string_view text, float width, float lineHeight, bool wrap) {
+std::vector<std::u32string> TextLayout::breakLines(std::string_view text, float width, float lineHeight,
+                                                   bool wrap) {
   const int key = GlyphCache::lineKey(lineHeight);
   const std::u32string all = decodeUtf8(text);
   std::vector<std::u32string> lines;
   std::size_t start = 0;
   while (true) {
     const std::size_t end = all.find(U'\n', start);
-    std::u32string paragraph = all.substr(start, end == std::u32string::npos ? std::u32string::npos : end - start);
+    std::u32string paragraph =
+        all.substr(start, end == std::u32string::npos ? std::u32string::npos : end - start);
     if (!paragraph.empty() && paragraph.back() == U'\r') paragraph.pop_back();
     if (!wrap || this->width(paragraph, key) <= width) {
       lines.push_back(std::move(paragraph));

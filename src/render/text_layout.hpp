@@ -16,9 +16,6 @@ struct PlacedGlyph {
   Rect rect;
 };
 
-// UTF-8 to code points; a byte that starts no valid sequence reads as U+FFFD.
-std::u32string decodeUtf8(std::string_view text);
-
 // Lays a label out in its rect: lines break at '\n' and, with wrap, at the
 // spaces where a line would leave the rect (a word wider than the rect keeps
 // its own line). Each line is lineHeight pixels high; the block of lines is
@@ -27,8 +24,8 @@ class TextLayout {
  public:
   explicit TextLayout(GlyphCache& glyphs) : glyphs_(glyphs) {}
 
-  std::vector<PlacedGlyph> layout(std::string_view text, const Rect& rect, float lineHeight, TextAnchor anchor,
-                                  bool wrap);
+  std::vector<PlacedGlyph> layout(std::string_view text, const Rect& rect, float lineHeight,
+                                  TextAnchor anchor, bool wrap);
   // The lines the text breaks into in a rect that wide.
   std::vector<std::u32string> breakLines(std::string_view text, float width, float lineHeight, bool wrap);
   // Pixels from the first character's pen to the end of the last one.

@@ -16,4 +16,7 @@ std::size_t invalidUtf8At(std::string_view text, std::size_t from = 0);
 // Appends the code point, which must be a valid one, in UTF-8.
 void appendUtf8(std::string& out, char32_t code);
 
+// The code points of text, each byte that begins no valid sequence read as U+FFFD.
+std::u32string decodeUtf8(std::string_view text);
+
 }  // namespace fw
