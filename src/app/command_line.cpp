@@ -1,14 +1,16 @@
 #include "app/command_line.hpp"
 
+#include <CLI/CLI.hpp>
 #include <charconv>
 #include <cmath>
+#include <map>
 #include <vector>
 
 namespace fareway {
 
 namespace {
 
-std::string quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+std::string inQuotes(std::string_view s) { return "'" + std::string(s) + "'"; }
 
 template <class T>
 std::optional<T> wholeNumber(std::string_view text) {
@@ -39,114 +41,170 @@ std::optional<double> decimal(std::string_view text) {
   return value;
 }
 
+void readFrames(CommandLine& cmd, std::string_view v) {
+  const auto n = wholeNumber<std::int64_t>(v);
+  if (!n || *n < 0)
+    throw CommandLineError("--frames: " + inQuotes(v) + " is not a whole number of frames (0 or more)");
+  cmd.frames = *n;
+}
+
+void readFrameTime(CommandLine& cmd, std::string_view v) {
+  const auto s = decimal(v);
+  if (!s || !(*s > 0.0) || *s > CommandLine::kMaxFrameSeconds) {
+    throw CommandLineError("--dt: " + inQuotes(v) +
+                           " is not a frame time in seconds (more than 0, at most 1)");
+  }
+  cmd.frameSeconds = *s;
+}
+
+void readSeed(CommandLine& cmd, std::string_view v) {
+  const auto n = wholeNumber<std::uint64_t>(v);
+  if (!n)
+    throw CommandLineError("--seed: " + inQuotes(v) +
+                           " is not a whole number from 0 to 18446744073709551615");
+  cmd.seed = *n;
+}
+
+void readSize(CommandLine& cmd, std::string_view v) {
+  const auto x = v.find('x');
+  const auto w = x == std::string_view::npos ? std::nullopt : wholeNumber<int>(v.substr(0, x));
+  const auto h = x == std::string_view::npos ? std::nullopt : wholeNumber<int>(v.substr(x + 1));
+  const auto side = [](const std::optional<int>& n) {
+    return n && *n >= CommandLine::kMinWindowSide && *n <= CommandLine::kMaxWindowSide;
+  };
+  if (!side(w) || !side(h)) {
+    throw CommandLineError("--size: " + inQuotes(v) + " is not a window size WIDTHxHEIGHT in pixels (each " +
+                           std::to_string(CommandLine::kMinWindowSide) + " to " +
+                           std::to_string(CommandLine::kMaxWindowSide) + ", e.g. 1280x720)");
+  }
+  cmd.windowWidth = *w;
+  cmd.windowHeight = *h;
+}
+
+void readAfterFrames(CommandLine& cmd, std::string_view v) {
+  const auto n = wholeNumber<std::int64_t>(v);
+  if (!n || *n < 1) {
+    throw CommandLineError("--after-frames: " + inQuotes(v) + " is not a whole number of frames (1 or more)");
+  }
+  cmd.afterFrames = *n;
+}
+
+// One option of the game: a flag, or one that takes a value and reads it.
+struct OptionSpec {
+  const char* name;
+  const char* value;  // what the help calls the value; nullptr for a flag
+  const char* help;
+  bool CommandLine::*flag = nullptr;
+  void (*read)(CommandLine&, std::string_view) = nullptr;
+};
+
+const OptionSpec kOptions[] = {
+    {"--headless", nullptr, "run without a window or sound device, with a fixed frame time",
+     &CommandLine::headless},
+    {"--frames", "N", "headless: run N frames (default: 5 seconds of game time)", nullptr, readFrames},
+    {"--dt", "S", "headless: seconds per frame (default 1/60, at most 1)", nullptr, readFrameTime},
+    {"--seed", "N", "seed the game's random numbers (default: from the clock)", nullptr, readSeed},
+    {"--data-dir", "DIR",
+     "where saved progress and fareway.log live\n(default: $XDG_DATA_HOME/fareway, else "
+     "~/.local/share/fareway)",
+     nullptr, [](CommandLine& cmd, std::string_view v) { cmd.dataDir = std::filesystem::path(v); }},
+    {"--scenario", "FILE",
+     "run a scenario file headless and check what it expects;\nwithout --data-dir it starts from a fresh, "
+     "empty data "
+     "folder\nexit status: 0 all checks passed, 1 a check failed, 2 the file is wrong",
+     nullptr, [](CommandLine& cmd, std::string_view v) { cmd.scenario = std::filesystem::path(v); }},
+    {"--fullscreen", nullptr, "start in borderless fullscreen (F11 switches)", &CommandLine::fullscreen},
+    {"--size", "WxH", "window size in pixels (default 1280x720)", nullptr, readSize},
+    {"--screenshot", "FILE", "write a PNG of the window after the first frame (see\n--after-frames) and exit",
+     nullptr, [](CommandLine& cmd, std::string_view v) { cmd.screenshot = std::filesystem::path(v); }},
+    {"--after-frames", "N", "with --screenshot: after N frames instead", nullptr, readAfterFrames},
+    {"--verbose", nullptr, "also print the game's log on stderr as it is written", &CommandLine::verbose},
+    {"--version", nullptr, "print the version and exit", &CommandLine::version},
+};
+
+constexpr const char* kFooter =
+    "Fareway, a bus-driving game: pick passengers up, drive them to their stop.\n"
+    "\n"
+    "Environment:\n"
+    "  FAREWAY_DATA_DIR   the folder of the game's data (levels, chunks, ads, links);\n"
+    "                     when set, the only place looked in\n"
+    "\n"
+    "Keys:\n"
+    "  arrows or WASD     drive: up is gas, down brakes and reverses, left and right steer\n"
+    "  space              handbrake\n"
+    "  Escape             in the main menu: asks whether to quit\n"
+    "  F11                switches between the window and fullscreen\n"
+    "  gamepad            left stick or d-pad steers, right trigger gas, left trigger brake,\n"
+    "                     A handbrake, B or Back is Escape\n"
+    "\n"
+    "Exit status: 0 done, 1 the game or a scenario check failed, 2 a wrong argument or scenario file.";
+
+// The game's command line as CLI11 reads it: every value as written, so
+// that the game words what is wrong with it.
+struct Parser {
+  CLI::App app{"", "fareway"};
+  std::vector<std::string> written = std::vector<std::string>(std::size(kOptions));
+  std::map<const CLI::Option*, const OptionSpec*> specs;
+
+  Parser() {
+    app.allow_extras();
+    app.set_help_flag("-h,--help", "print this text and exit");
+    app.footer(kFooter);
+    for (std::size_t i = 0; i < std::size(kOptions); ++i) {
+      const OptionSpec& spec = kOptions[i];
+      CLI::Option* option = nullptr;
+      if (spec.value == nullptr) {
+        option = app.add_flag(spec.name, written[i], spec.help);
+      } else {
+        // Taking none lets the game say which option needs one.
+        option = app.add_option(spec.name, written[i], spec.help)
+                     ->expected(0, 1)
+                     ->type_name(spec.value)
+                     ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+      }
+      specs[option] = &spec;
+    }
+  }
+};
+
 }  // namespace
 
 CommandLine parseCommandLine(std::span<const std::string_view> args) {
   CommandLine cmd;
-  std::vector<std::string> seen;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    std::string_view arg = args[i];
-    std::string_view name = arg;
-    std::optional<std::string_view> inlineValue;
-    if (const auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
-      name = arg.substr(0, eq);
-      inlineValue = arg.substr(eq + 1);
-    }
-
-    auto flag = [&] {
-      if (inlineValue) throw CommandLineError(std::string(name) + " takes no value");
-    };
-    auto value = [&]() -> std::string_view {
-      if (inlineValue) {
-        if (inlineValue->empty()) throw CommandLineError(std::string(name) + " needs a value");
-        return *inlineValue;
-      }
-      if (i + 1 >= args.size() || args[i + 1].starts_with("--")) {
-        throw CommandLineError(std::string(name) + " needs a value");
-      }
-      return args[++i];
-    };
-    auto once = [&] {
-      for (const auto& s : seen) {
-        if (s == name) throw CommandLineError(std::string(name) + " is given twice");
-      }
-      seen.emplace_back(name);
-    };
-
-    if (name == "--help" || name == "-h") {
-      flag();
-      cmd.help = true;
-      return cmd;
-    }
-    if (name == "--version") {
-      flag();
-      cmd.version = true;
-      return cmd;
-    }
-    if (name == "--headless") {
-      flag();
-      cmd.headless = true;
-    } else if (name == "--verbose") {
-      flag();
-      cmd.verbose = true;
-    } else if (name == "--frames") {
-      once();
-      const std::string_view v = value();
-      auto n = wholeNumber<std::int64_t>(v);
-      if (!n || *n < 0) throw CommandLineError("--frames: " + quoted(v) + " is not a whole number of frames (0 or more)");
-      cmd.frames = *n;
-    } else if (name == "--dt") {
-      once();
-      const std::string_view v = value();
-      auto s = decimal(v);
-      if (!s || !(*s > 0.0) || *s > CommandLine::kMaxFrameSeconds) {
-        throw CommandLineError("--dt: " + quoted(v) + " is not a frame time in seconds (more than 0, at most 1)");
-      }
-      cmd.frameSeconds = *s;
-    } else if (name == "--seed") {
-      once();
-      const std::string_view v = value();
-      auto n = wholeNumber<std::uint64_t>(v);
-      if (!n) throw CommandLineError("--seed: " + quoted(v) + " is not a whole number from 0 to 18446744073709551615");
-      cmd.seed = *n;
-    } else if (name == "--data-dir") {
-      once();
-      cmd.dataDir = std::filesystem::path(value());
-    } else if (name == "--scenario") {
-      once();
-      cmd.scenario = std::filesystem::path(value());
-    } else if (name == "--fullscreen") {
-      flag();
-      cmd.fullscreen = true;
-    } else if (name == "--size") {
-      once();
-      const std::string_view v = value();
-      const auto x = v.find('x');
-      const auto w = x == std::string_view::npos ? std::nullopt : wholeNumber<int>(v.substr(0, x));
-      const auto h = x == std::string_view::npos ? std::nullopt : wholeNumber<int>(v.substr(x + 1));
-      auto side = [](const std::optional<int>& n) {
-        return n && *n >= CommandLine::kMinWindowSide && *n <= CommandLine::kMaxWindowSide;
-      };
-      if (!side(w) || !side(h)) {
-        throw CommandLineError("--size: " + quoted(v) + " is not a window size WIDTHxHEIGHT in pixels (each " +
-                               std::to_string(CommandLine::kMinWindowSide) + " to " +
-                               std::to_string(CommandLine::kMaxWindowSide) + ", e.g. 1280x720)");
-      }
-      cmd.windowWidth = *w;
-      cmd.windowHeight = *h;
-    } else if (name == "--screenshot") {
-      once();
-      cmd.screenshot = std::filesystem::path(value());
-    } else if (name == "--after-frames") {
-      once();
-      const std::string_view v = value();
-      auto n = wholeNumber<std::int64_t>(v);
-      if (!n || *n < 1) throw CommandLineError("--after-frames: " + quoted(v) + " is not a whole number of frames (1 or more)");
-      cmd.afterFrames = *n;
-    } else {
-      throw CommandLineError("unknown argument " + quoted(arg) + " (see --help)");
-    }
+  Parser parser;
+  std::vector<std::string> reversed(args.rbegin(), args.rend());
+  try {
+    parser.app.parse(reversed);
+  } catch (const CLI::CallForHelp&) {
+    cmd.help = true;
+    return cmd;
+  } catch (const CLI::ParseError& e) {
+    throw CommandLineError(e.what());
   }
+  if (parser.app.get_option("--version")->count() > 0) {
+    cmd.version = true;
+    return cmd;
+  }
+
+  std::map<const CLI::Option*, std::size_t> times;
+  for (const CLI::Option* option : parser.app.parse_order()) {
+    const OptionSpec& spec = *parser.specs.at(option);
+    const std::size_t time = times[option]++;
+    const std::string& value = option->results().at(time);
+    if (spec.flag != nullptr) {
+      // CLI11 gives a flag written without a value as "true".
+      if (value != "true") throw CommandLineError(std::string(spec.name) + " takes no value");
+      cmd.*spec.flag = true;
+      continue;
+    }
+    if (time > 0) throw CommandLineError(std::string(spec.name) + " is given twice");
+    if (value.empty()) throw CommandLineError(std::string(spec.name) + " needs a value");
+    spec.read(cmd, value);
+  }
+  if (const auto extra = parser.app.remaining(); !extra.empty()) {
+    throw CommandLineError("unknown argument " + inQuotes(extra.front()) + " (see --help)");
+  }
+
   if (cmd.scenario && cmd.frames) {
     throw CommandLineError("--frames cannot be used with --scenario: the scenario says how long it runs");
   }
@@ -154,8 +212,10 @@ CommandLine parseCommandLine(std::span<const std::string_view> args) {
     throw CommandLineError("--after-frames needs --screenshot: it says when the screenshot is taken");
   }
   if (cmd.headless || cmd.scenario) {
-    const char* windowOption = cmd.screenshot ? "--screenshot" : cmd.fullscreen ? "--fullscreen"
-                               : cmd.windowWidth ? "--size" : nullptr;
+    const char* windowOption = cmd.screenshot    ? "--screenshot"
+                               : cmd.fullscreen  ? "--fullscreen"
+                               : cmd.windowWidth ? "--size"
+                                                 : nullptr;
     if (windowOption != nullptr) {
       throw CommandLineError(std::string(windowOption) + " needs the window: it cannot be used with " +
                              (cmd.scenario ? "--scenario" : "--headless"));
@@ -166,29 +226,6 @@ CommandLine parseCommandLine(std::span<const std::string_view> args) {
   return cmd;
 }
 
-std::string usageText() {
-  return "Usage: fareway [--headless] [options]\n"
-         "\n"
-         "Fareway, a bus-driving game: pick passengers up, drive them to their stop.\n"
-         "\n"
-         "Options:\n"
-         "  --headless         run without a window or sound device, with a fixed frame time\n"
-         "  --frames N         headless: run N frames (default: 5 seconds of game time)\n"
-         "  --dt S             headless: seconds per frame (default 1/60, at most 1)\n"
-         "  --seed N           seed the game's random numbers (default: from the clock)\n"
-         "  --data-dir DIR     where saved progress and fareway.log live\n"
-         "                     (default: $XDG_DATA_HOME/fareway, else ~/.local/share/fareway)\n"
-         "  --scenario FILE    run a scenario file headless and check what it expects;\n"
-         "                     without --data-dir it starts from a fresh, empty data folder\n"
-         "                     exit status: 0 all checks passed, 1 a check failed, 2 the file is wrong\n"
-         "  --fullscreen       start in borderless fullscreen (F11 switches)\n"
-         "  --size WxH         window size in pixels (default 1280x720)\n"
-         "  --screenshot FILE  write a PNG of the window after the first frame (see\n"
-         "                     --after-frames) and exit\n"
-         "  --after-frames N   with --screenshot: after N frames instead\n"
-         "  --verbose          also print the game's log on stderr as it is written\n"
-         "  --version          print the version and exit\n"
-         "  --help             print this text and exit\n";
-}
+std::string usageText() { return Parser().app.help(); }
 
 }  // namespace fareway

@@ -42,6 +42,17 @@ TEST(CommandLine, HelpAndVersionWinOverWhatFollows) {
   EXPECT_TRUE(parse({"--headless", "--version", "--frames", "x"}).version);
 }
 
+TEST(CommandLine, HelpListsEveryOptionTheDataVariableAndTheKeys) {
+  const std::string help = usageText();
+  EXPECT_EQ(help.rfind("Usage: fareway", 0), 0u) << help;
+  for (const char* part :
+       {"--headless", "--frames N", "--dt S", "--seed N", "--data-dir DIR", "--scenario FILE", "--fullscreen",
+        "--size WxH", "--screenshot FILE", "--after-frames N", "--verbose", "--version", "--help",
+        "FAREWAY_DATA_DIR", "WASD", "space", "Escape", "F11", "gamepad"}) {
+    EXPECT_NE(help.find(part), std::string::npos) << part;
+  }
+}
+
 struct BadArgs {
   std::vector<std::string_view> args;
   std::string message;
@@ -63,6 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadArgs{{"--fast"}, "unknown argument '--fast' (see --help)"},
         BadArgs{{"headless"}, "unknown argument 'headless' (see --help)"},
+        BadArgs{{"--headless", "now"}, "unknown argument 'now' (see --help)"},
+        BadArgs{{"--frames", "1", "2"}, "unknown argument '2' (see --help)"},
         BadArgs{{"--frames"}, "--frames needs a value"},
         BadArgs{{"--frames", "--headless"}, "--frames needs a value"},
         BadArgs{{"--frames="}, "--frames needs a value"},
