@@ -7,17 +7,13 @@
 #include "engine/core/reflection.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/core/value.hpp"
+#include "engine/physics/bullet_convert.hpp"
 #include "engine/physics/collision_group.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "vehicle/bullet/vehicle_dynamics.hpp"
 
 namespace fw {
-namespace {
-
-btVector3 toBullet(const Vec3& v) { return {v.x, v.y, v.z}; }
-
-}  // namespace
 
 // The car's hold on the physics world while it is enabled.
 struct CarController::Drive {
@@ -26,9 +22,9 @@ struct CarController::Drive {
   Signal<double>::Id stepped = 0;
   Ref<Rigidbody> body;
   std::unique_ptr<VehicleDynamics> dynamics;
-  Vec3 builtScale{0.0f};     // the object's scale the wheels were placed for
-  bool rebuild = true;       // place the wheels again before the next step
-  bool reported = false;     // the reason the car cannot drive was logged
+  Vec3 builtScale{0.0f};  // the object's scale the wheels were placed for
+  bool rebuild = true;    // place the wheels again before the next step
+  bool reported = false;  // the reason the car cannot drive was logged
 };
 
 CarController::CarController() : drive_(std::make_unique<Drive>()) {}
@@ -41,14 +37,13 @@ int CarController::wheelCount() const { return drive_->dynamics ? drive_->dynami
 
 Vec3 CarController::wheelPosition(int wheel) const {
   if (!drive_->dynamics || wheel < 0 || wheel >= drive_->dynamics->wheelCount()) return Vec3(0.0f);
-  const btVector3 p = drive_->dynamics->wheelTransform(wheel).getOrigin();
-  return {p.x(), p.y(), p.z()};
+  return toVec3(drive_->dynamics->wheelTransform(wheel).getOrigin());
 }
 
 Quat CarController::wheelRotation(int wheel) const {
-  if (!drive_->dynamics || wheel < 0 || wheel >= drive_->dynamics->wheelCount()) return Quat(1.0f, 0.0f, 0.0f, 0.0f);
-  const btQuaternion q = drive_->dynamics->wheelTransform(wheel).getRotation();
-  return {q.w(), q.x(), q.y(), q.z()};
+  if (!drive_->dynamics || wheel < 0 || wheel >= drive_->dynamics->wheelCount())
+    return Quat(1.0f, 0.0f, 0.0f, 0.0f);
+  return toQuat(drive_->dynamics->wheelTransform(wheel).getRotation());
 }
 
 void CarController::OnEnable() {
@@ -104,9 +99,9 @@ void CarController::physicsStep(double seconds) {
       return;
     }
     if (tuning.placeCenterOfMass) body->setCenterOfMass(tuning.centerOfMass * scale);
-    d.dynamics = std::make_unique<VehicleDynamics>(d.world->bullet(), *body->bulletBody(), tuning, toBullet(scale),
-                                                   toBullet(body->centerOfMass()), CollisionGroup::Query,
-                                                   CollisionMask::WheelRay);
+    d.dynamics = std::make_unique<VehicleDynamics>(d.world->bullet(), *body->bulletBody(), tuning,
+                                                   toBt(scale), toBt(body->centerOfMass()),
+                                                   CollisionGroup::Query, CollisionMask::WheelRay);
     d.builtScale = scale;
     d.rebuild = false;
     d.reported = false;
