@@ -5,10 +5,9 @@
 #include "fuzz_input.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace fw;
   try {
-    parseJson(fuzz::text(data, size));
-  } catch (const JsonSyntaxError&) {
+    fw::parseJson(fareway::fuzz::text(data, size));
+  } catch (const fw::JsonSyntaxError&) {
   }
   return 0;
 }
