@@ -3,9 +3,9 @@
 
 #include "content/gameplay/engine_key.hpp"
 #include "content/gameplay/gameplay_build.hpp"
-#include "content/gameplay/hud_ui.hpp"
 #include "content/gameplay/hud_wheel_marker.hpp"
 #include "content/gameplay/world_content.hpp"
+#include "content/ui_kit.hpp"
 #include "engine/media/asset_library.hpp"
 #include "engine/media/audio_source.hpp"
 #include "engine/ui/button.hpp"
@@ -23,27 +23,33 @@ namespace fareway {
 
 namespace {
 
-using hud_ui::Place;
-namespace colors = hud_ui::colors;
+using ui_kit::Place;
+namespace colors = ui_kit::colors;
 
-constexpr float kPedalCaption = 48.0f;  // reference pixels: "BRAKE" fits the 170-wide pedal with room to spare
+constexpr float kPedalCaption =
+    48.0f;  // reference pixels: "BRAKE" fits the 170-wide pedal with room to spare
 constexpr float kArrowCaption = 80.0f;  // reference pixels
 constexpr float kKnobRadius = 142.0f;   // reference pixels from the wheel's middle to its knob, on the rim
 
 void buildSteeringWheel(GameplayBuild& b, fw::GameObject& controls, fw::MobileButtons& buttons) {
   // Its background shows while it is the chosen control.
-  fw::GameObject& steeringBg = hud_ui::box(controls, "SteeringBG", {{0.0f, 1.0f}, {420.0f, 420.0f}, {40.0f, -10.0f}});
+  fw::GameObject& steeringBg =
+      ui_kit::box(controls, "SteeringBG", {{0.0f, 1.0f}, {420.0f, 420.0f}, {40.0f, -10.0f}});
   steeringBg.addComponent<fw::Image>(fw::Color{0.0f, 0.0f, 0.0f, 0.35f}).raycastTarget = false;
   b.gameplay->SteeringBG = &steeringBg;
   // Grabbed and turned round its middle; let go, the controls turn it back.
-  fw::GameObject& wheel = hud_ui::box(controls, "SteeringWheel", {{0.0f, 1.0f}, {380.0f, 380.0f}, {60.0f, -30.0f}});
+  fw::GameObject& wheel =
+      ui_kit::box(controls, "SteeringWheel", {{0.0f, 1.0f}, {380.0f, 380.0f}, {60.0f, -30.0f}});
   // A round rim, hub and knob: rings of the library tinted by their images.
-  fw::Texture& rim =
-      b.library.findOrAdd<fw::Texture>("HudWheelRim", [] { return fw::Texture::ring("HudWheelRim", 256, 0.78f); });
-  fw::Texture& disc = b.library.findOrAdd<fw::Texture>("HudDisc", [] { return fw::Texture::ring("HudDisc", 128, 0.0f); });
-  hud_ui::image(wheel, "Rim", {{0.5f, 0.5f}, {340.0f, 340.0f}, {0.0f, 0.0f}}, {0.15f, 0.15f, 0.17f, 0.9f}).texture = &rim;
-  hud_ui::image(wheel, "Hub", {{0.5f, 0.5f}, {120.0f, 120.0f}, {0.0f, 0.0f}}, colors::kQuiet).texture = &disc;
-  fw::Image& knobImage = hud_ui::image(wheel, "Knob", {{0.5f, 0.5f}, {56.0f, 56.0f}, {0.0f, -kKnobRadius}}, colors::kCoin);
+  fw::Texture& rim = b.library.findOrAdd<fw::Texture>(
+      "HudWheelRim", [] { return fw::Texture::ring("HudWheelRim", 256, 0.78f); });
+  fw::Texture& disc =
+      b.library.findOrAdd<fw::Texture>("HudDisc", [] { return fw::Texture::ring("HudDisc", 128, 0.0f); });
+  ui_kit::image(wheel, "Rim", {{0.5f, 0.5f}, {340.0f, 340.0f}, {0.0f, 0.0f}}, {0.15f, 0.15f, 0.17f, 0.9f})
+      .texture = &rim;
+  ui_kit::image(wheel, "Hub", {{0.5f, 0.5f}, {120.0f, 120.0f}, {0.0f, 0.0f}}, colors::kQuiet).texture = &disc;
+  fw::Image& knobImage =
+      ui_kit::image(wheel, "Knob", {{0.5f, 0.5f}, {56.0f, 56.0f}, {0.0f, -kKnobRadius}}, colors::kCoin);
   knobImage.texture = &disc;
   fw::GameObject& knob = knobImage.gameObject();
   auto& marker = knob.addComponent<HudWheelMarker>();
@@ -51,7 +57,9 @@ void buildSteeringWheel(GameplayBuild& b, fw::GameObject& controls, fw::MobileBu
   marker.radius = kKnobRadius;
   auto& dial = wheel.addComponent<fw::DragDial>();
   dial.maxAngle = buttons.steeringWheelLock;
-  dial.restingAngle = [turned = fw::Ref<fw::MobileButtons>(&buttons)] { return turned ? turned->wheelAngle() : 0.0f; };
+  dial.restingAngle = [turned = fw::Ref<fw::MobileButtons>(&buttons)] {
+    return turned ? turned->wheelAngle() : 0.0f;
+  };
   dial.onGrab.add(buttons, "wheelGrab");
   dial.onTurn.add(buttons, "wheelDrag");
   dial.onRelease.add(buttons, "wheelRelease");
@@ -60,46 +68,48 @@ void buildSteeringWheel(GameplayBuild& b, fw::GameObject& controls, fw::MobileBu
 
 // The pedals and the arrows act while they are held, each finger on its own.
 void buildDrivingControls(GameplayBuild& b, fw::GameObject& hud, fw::MobileButtons& buttons) {
-  fw::GameObject& controls = hud_ui::box(hud, "ControlBtns", {{0.5f, 1.0f}, {1920.0f, 420.0f}, {0.0f, 0.0f}});
+  fw::GameObject& controls = ui_kit::box(hud, "ControlBtns", {{0.5f, 1.0f}, {1920.0f, 420.0f}, {0.0f, 0.0f}});
   controls.setActive(false);
   b.gameplay->ControlBtns = &controls;
   buttons.controls = &controls;
 
-  hud_ui::holdButton(controls, "Gas", {{1.0f, 1.0f}, {170.0f, 260.0f}, {-60.0f, -50.0f}}, "GAS", kPedalCaption,
-                     buttons, "gasDown", "gasUp", colors::kGo);
-  hud_ui::holdButton(controls, "Brake", {{1.0f, 1.0f}, {170.0f, 200.0f}, {-260.0f, -50.0f}}, "BRAKE", kPedalCaption,
-                     buttons, "brakeDown", "brakeUp", colors::kStop);
+  ui_kit::holdButton(controls, "Gas", {{1.0f, 1.0f}, {170.0f, 260.0f}, {-60.0f, -50.0f}}, "GAS",
+                     kPedalCaption, buttons, "gasDown", "gasUp", colors::kGo);
+  ui_kit::holdButton(controls, "Brake", {{1.0f, 1.0f}, {170.0f, 200.0f}, {-260.0f, -50.0f}}, "BRAKE",
+                     kPedalCaption, buttons, "brakeDown", "brakeUp", colors::kStop);
 
-  fw::GameObject& arrows = hud_ui::box(controls, "Arrows", {{0.0f, 1.0f}, {560.0f, 220.0f}, {60.0f, -50.0f}});
-  hud_ui::holdButton(arrows, "Left", {{0.0f, 0.5f}, {200.0f, 200.0f}, {0.0f, 0.0f}}, "<", kArrowCaption, buttons,
-                     "leftDown", "leftUp", colors::kQuiet);
-  hud_ui::holdButton(arrows, "Right", {{1.0f, 0.5f}, {200.0f, 200.0f}, {0.0f, 0.0f}}, ">", kArrowCaption, buttons,
-                     "rightDown", "rightUp", colors::kQuiet);
+  fw::GameObject& arrows = ui_kit::box(controls, "Arrows", {{0.0f, 1.0f}, {560.0f, 220.0f}, {60.0f, -50.0f}});
+  ui_kit::holdButton(arrows, "Left", {{0.0f, 0.5f}, {200.0f, 200.0f}, {0.0f, 0.0f}}, "<", kArrowCaption,
+                     buttons, "leftDown", "leftUp", colors::kQuiet);
+  ui_kit::holdButton(arrows, "Right", {{1.0f, 0.5f}, {200.0f, 200.0f}, {0.0f, 0.0f}}, ">", kArrowCaption,
+                     buttons, "rightDown", "rightUp", colors::kQuiet);
   buttons.arrowControls = &arrows;
 
   buildSteeringWheel(b, controls, buttons);
 }
 
 void buildReadouts(GameplayBuild& b, fw::GameObject& hud, fw::DashboardDisplay& dashboard) {
-  fw::GameObject& dash = hud_ui::box(hud, "Dashboard", {{0.5f, 1.0f}, {420.0f, 150.0f}, {0.0f, -30.0f}});
+  fw::GameObject& dash = ui_kit::box(hud, "Dashboard", {{0.5f, 1.0f}, {420.0f, 150.0f}, {0.0f, -30.0f}});
   dash.addComponent<fw::Image>(colors::kCard);
   dash.setActive(false);
   dashboard.panel = &dash;
-  dashboard.speedLabel = &hud_ui::label(dash, "Speed", {{0.3f, 0.5f}, {220.0f, 110.0f}, {0.0f, 0.0f}}, "0", 84.0f);
-  hud_ui::label(dash, "Unit", {{0.3f, 1.0f}, {200.0f, 30.0f}, {0.0f, -10.0f}}, "km/h", 24.0f);
-  fw::GameObject& gear = hud_ui::box(dash, "Gear", {{0.8f, 0.5f}, {120.0f, 110.0f}, {0.0f, 0.0f}});
+  dashboard.speedLabel =
+      &ui_kit::label(dash, "Speed", {{0.3f, 0.5f}, {220.0f, 110.0f}, {0.0f, 0.0f}}, "0", 84.0f);
+  ui_kit::label(dash, "Unit", {{0.3f, 1.0f}, {200.0f, 30.0f}, {0.0f, -10.0f}}, "km/h", 24.0f);
+  fw::GameObject& gear = ui_kit::box(dash, "Gear", {{0.8f, 0.5f}, {120.0f, 110.0f}, {0.0f, 0.0f}});
   dashboard.gearLabel = &gear.addComponent<fw::Text>("N");
   dashboard.gearLabel->fontSize = 72.0f;
   dashboard.gearLabel->color = colors::kCoin;
   b.selection->gear = &gear;
 
-  fw::GameObject& bar = hud_ui::box(hud, "TopBar", {{0.5f, 0.0f}, {900.0f, 90.0f}, {0.0f, 20.0f}});
+  fw::GameObject& bar = ui_kit::box(hud, "TopBar", {{0.5f, 0.0f}, {900.0f, 90.0f}, {0.0f, 20.0f}});
   bar.addComponent<fw::Image>(colors::kPanel).raycastTarget = false;
   buildLevelTimer(b, bar);
-  fw::GameObject& endless = hud_ui::box(bar, "EndlessCoin", {{0.5f, 0.5f}, {300.0f, 80.0f}, {0.0f, 0.0f}});
-  hud_ui::label(endless, "Caption", {{0.0f, 0.5f}, {110.0f, 60.0f}, {0.0f, 0.0f}}, "COINS", 26.0f, colors::kCoin);
+  fw::GameObject& endless = ui_kit::box(bar, "EndlessCoin", {{0.5f, 0.5f}, {300.0f, 80.0f}, {0.0f, 0.0f}});
+  ui_kit::label(endless, "Caption", {{0.0f, 0.5f}, {110.0f, 60.0f}, {0.0f, 0.0f}}, "COINS", 26.0f,
+                colors::kCoin);
   b.selection->endlessCoinCounter =
-      &hud_ui::label(endless, "Value", {{1.0f, 0.5f}, {180.0f, 70.0f}, {0.0f, 0.0f}}, "  0", 44.0f);
+      &ui_kit::label(endless, "Value", {{1.0f, 0.5f}, {180.0f, 70.0f}, {0.0f, 0.0f}}, "  0", 44.0f);
   endless.setActive(false);
   b.selection->endlessCoin = &endless;
 }
@@ -125,13 +135,14 @@ void buildHud(GameplayBuild& b) {
   buildDrivingControls(b, hud, buttons);
   buildReadouts(b, hud, dashboard);
 
-  gameplay.DoorButton = &hud_ui::button(hud, "DoorButton", {{1.0f, 0.5f}, {260.0f, 140.0f}, {-60.0f, 0.0f}},
+  gameplay.DoorButton = &ui_kit::button(hud, "DoorButton", {{1.0f, 0.5f}, {260.0f, 140.0f}, {-60.0f, 0.0f}},
                                         "OPEN DOOR", gameplay, "DoorOpen", std::nullopt, colors::kGo)
                              .gameObject();
   gameplay.DoorButton->setActive(false);
 
-  fw::Button& engine = hud_ui::button(hud, "EngineBtn", {{0.5f, 0.6f}, {360.0f, 150.0f}, {0.0f, 0.0f}},
-                                      "START ENGINE", gameplay, "EngineStartCalling", std::nullopt, colors::kButton);
+  fw::Button& engine =
+      ui_kit::button(hud, "EngineBtn", {{0.5f, 0.6f}, {360.0f, 150.0f}, {0.0f, 0.0f}}, "START ENGINE",
+                     gameplay, "EngineStartCalling", std::nullopt, colors::kButton);
   engine.onClick.add(gameplay, "EngineSound");
   engine.onClick.add(gameplay, "KinematicOff");
   auto& key = engine.gameObject().addComponent<EngineKey>();
@@ -141,11 +152,11 @@ void buildHud(GameplayBuild& b) {
   gameplay.EngineBtn = &engine.gameObject();
   gameplay.EngineButton = &engine.gameObject();
 
-  hud_ui::button(hud, "PauseButton", {{1.0f, 0.0f}, {110.0f, 110.0f}, {-30.0f, 20.0f}}, "II", gameplay, "Pause",
-                 std::nullopt, colors::kQuiet);
-  hud_ui::button(hud, "HornButton", {{1.0f, 1.0f}, {150.0f, 110.0f}, {-460.0f, -60.0f}}, "HORN", gameplay,
+  ui_kit::button(hud, "PauseButton", {{1.0f, 0.0f}, {110.0f, 110.0f}, {-30.0f, 20.0f}}, "II", gameplay,
+                 "Pause", std::nullopt, colors::kQuiet);
+  ui_kit::button(hud, "HornButton", {{1.0f, 1.0f}, {150.0f, 110.0f}, {-460.0f, -60.0f}}, "HORN", gameplay,
                  "HornPlay", std::nullopt, colors::kQuiet);
-  hud_ui::button(hud, "ControlSwitch", {{0.0f, 0.0f}, {200.0f, 90.0f}, {30.0f, 20.0f}}, "CONTROLS", gameplay,
+  ui_kit::button(hud, "ControlSwitch", {{0.0f, 0.0f}, {200.0f, 90.0f}, {30.0f, 20.0f}}, "CONTROLS", gameplay,
                  "ChangeControl", std::nullopt, colors::kQuiet);
 
   // The scene's sounds that the controller plays.

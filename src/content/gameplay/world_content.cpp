@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "content/gameplay/gameplay_build.hpp"
-#include "content/gameplay/hud_ui.hpp"
 #include "content/gameplay/town_grid.hpp"
+#include "content/ui_kit.hpp"
 #include "content/world/lightning_sky.hpp"
 #include "content/world/world_assets.hpp"
 #include "content/world/world_pieces.hpp"
@@ -24,8 +24,8 @@ namespace fareway {
 
 namespace {
 
-using hud_ui::Place;
-namespace colors = hud_ui::colors;
+using ui_kit::Place;
+namespace colors = ui_kit::colors;
 
 // The time display's text before the timer starts: a limit in whole seconds
 // for a level number that has none of its own.
@@ -87,17 +87,17 @@ void buildNightStorm(GameplayBuild& b) {
 }
 
 void buildLevelTimer(GameplayBuild& b, fw::GameObject& bar) {
-  fw::GameObject& time = hud_ui::box(bar, "LevelTime", {{0.2f, 0.5f}, {260.0f, 80.0f}, {0.0f, 0.0f}});
-  hud_ui::label(time, "Caption", {{0.0f, 0.5f}, {90.0f, 60.0f}, {0.0f, 0.0f}}, "TIME", 26.0f, colors::kCoin);
+  fw::GameObject& time = ui_kit::box(bar, "LevelTime", {{0.2f, 0.5f}, {260.0f, 80.0f}, {0.0f, 0.0f}});
+  ui_kit::label(time, "Caption", {{0.0f, 0.5f}, {90.0f, 60.0f}, {0.0f, 0.0f}}, "TIME", 26.0f, colors::kCoin);
   fw::Text& left =
-      hud_ui::label(time, "Value", {{1.0f, 0.5f}, {160.0f, 70.0f}, {0.0f, 0.0f}}, kSceneTimeLimit, 48.0f);
-  fw::GameObject& number = hud_ui::box(bar, "LevelNo", {{0.55f, 0.5f}, {220.0f, 80.0f}, {0.0f, 0.0f}});
-  hud_ui::label(number, "Caption", {{0.0f, 0.5f}, {100.0f, 60.0f}, {0.0f, 0.0f}}, "LEVEL", 26.0f,
+      ui_kit::label(time, "Value", {{1.0f, 0.5f}, {160.0f, 70.0f}, {0.0f, 0.0f}}, kSceneTimeLimit, 48.0f);
+  fw::GameObject& number = ui_kit::box(bar, "LevelNo", {{0.55f, 0.5f}, {220.0f, 80.0f}, {0.0f, 0.0f}});
+  ui_kit::label(number, "Caption", {{0.0f, 0.5f}, {100.0f, 60.0f}, {0.0f, 0.0f}}, "LEVEL", 26.0f,
                 colors::kCoin);
   fw::Text& level =
-      hud_ui::label(number, "Value", {{1.0f, 0.5f}, {110.0f, 70.0f}, {0.0f, 0.0f}}, " 1", 48.0f);
+      ui_kit::label(number, "Value", {{1.0f, 0.5f}, {110.0f, 70.0f}, {0.0f, 0.0f}}, " 1", 48.0f);
   fw::Text& hits =
-      hud_ui::label(bar, "Hits", {{0.85f, 0.5f}, {180.0f, 70.0f}, {0.0f, 0.0f}}, " 3", 40.0f, colors::kStop);
+      ui_kit::label(bar, "Hits", {{0.85f, 0.5f}, {180.0f, 70.0f}, {0.0f, 0.0f}}, " 3", 40.0f, colors::kStop);
 
   // On the time display: hidden in endless mode before it wakes, so it never counts there.
   auto& timer = time.addComponent<TimerTest>();

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <string>
 
-#include "content/world/bus_model.hpp"
 #include "content/menu/buy_button_look.hpp"
 #include "content/menu/menu_build.hpp"
-#include "content/menu/menu_ui.hpp"
+#include "content/ui_kit.hpp"
+#include "content/world/bus_model.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_layout.hpp"
@@ -17,7 +17,7 @@
 
 namespace fareway {
 
-using namespace menu_ui;
+using namespace ui_kit;
 
 namespace {
 
@@ -67,16 +67,17 @@ void buildGarage(MenuBuild& build, fw::GameObject& canvas) {
   screen.getComponent<fw::Image>()->raycastTarget = false;
   c.CarSelecitonPanel = screen;
 
-  fw::Image& coins = image(screen, "TotalCoinsBadge", {{0.0f, 0.0f}, {300.0f, 84.0f}, {40.0f, 130.0f}}, colors::kCard);
+  fw::Image& coins =
+      image(screen, "TotalCoinsBadge", {{0.0f, 0.0f}, {300.0f, 84.0f}, {40.0f, 130.0f}}, colors::kCard);
   image(coins.gameObject(), "CoinIcon", {{0.0f, 0.5f}, {56.0f, 56.0f}, {16.0f, 0.0f}}, colors::kCoin);
-  fw::Text& total = label(coins.gameObject(), "TotalCoins", {{1.0f, 0.5f}, {210.0f, 70.0f}, {-12.0f, 0.0f}}, "  0",
-                          44.0f, colors::kCoin);
+  fw::Text& total = label(coins.gameObject(), "TotalCoins", {{1.0f, 0.5f}, {210.0f, 70.0f}, {-12.0f, 0.0f}},
+                          "  0", 44.0f, colors::kCoin);
   total.alignment = fw::TextAnchor::MiddleLeft;
   c.TotalCoins = total;
 
   label(screen, "Title", {{0.5f, 0.0f}, {800.0f, 90.0f}, {0.0f, 120.0f}}, "GARAGE", 70.0f);
   button(screen, "BackButton", {{1.0f, 0.0f}, {220.0f, 90.0f}, {-40.0f, 130.0f}}, "BACK", c, "truckSelection",
-         "backfromtruck", colors::kButtonQuiet);
+         "backfromtruck", colors::kQuiet);
 
   fw::Button& left = button(screen, "LeftArrow", {{0.0f, 0.5f}, {120.0f, 160.0f}, {40.0f, 0.0f}}, "<", c,
                             "CarNumberDecrease", std::nullopt);
@@ -98,30 +99,32 @@ void buildGarage(MenuBuild& build, fw::GameObject& canvas) {
     c.Specification.emplace_back(sheet.gameObject());
   }
 
-  fw::Image& badge = image(screen, "PriceBadge", {{1.0f, 1.0f}, {360.0f, 100.0f}, {-40.0f, -170.0f}}, colors::kCard);
+  fw::Image& badge =
+      image(screen, "PriceBadge", {{1.0f, 1.0f}, {360.0f, 100.0f}, {-40.0f, -170.0f}}, colors::kCard);
   image(badge.gameObject(), "CoinIcon", {{0.0f, 0.5f}, {60.0f, 60.0f}, {20.0f, 0.0f}}, colors::kCoin);
-  c.CarCoins = label(badge.gameObject(), "CarCoins", {{1.0f, 0.5f}, {260.0f, 90.0f}, {-16.0f, 0.0f}}, "", 54.0f,
-                     colors::kCoin);
+  c.CarCoins = label(badge.gameObject(), "CarCoins", {{1.0f, 0.5f}, {260.0f, 90.0f}, {-16.0f, 0.0f}}, "",
+                     54.0f, colors::kCoin);
   badge.gameObject().setActive(false);
   fw::Button& buy = button(screen, "BuyButton", {{1.0f, 1.0f}, {360.0f, 110.0f}, {-40.0f, -40.0f}}, "BUY", c,
-                           "BuyMethod", std::nullopt, colors::kConfirm);
+                           "BuyMethod", std::nullopt, colors::kGo);
   auto& look = buy.gameObject().addComponent<BuyButtonLook>();
   look.face = buy.gameObject().getComponent<fw::Image>();
   look.caption = buy.gameObject().find("Caption")->getComponent<fw::Text>();
   look.shortfall = label(buy.gameObject(), "Shortfall", {{0.5f, 1.0f}, {340.0f, 34.0f}, {0.0f, -6.0f}}, "",
                          26.0f, colors::kText);
-  look.ready = colors::kConfirm;
+  look.ready = colors::kGo;
   look.outOfReach = kBuyOutOfReach;
   look.readyText = look.caption->color;
   look.dimText = {0.80f, 0.82f, 0.85f, 1.0f};
   c.BuyButton = buy.gameObject();
   c.BuyButton->setActive(false);
-  c.SelectButton = button(screen, "SelectButton", {{1.0f, 1.0f}, {360.0f, 110.0f}, {-40.0f, -40.0f}}, "SELECT", c,
-                          "truckSelection", "select")
+  c.SelectButton = button(screen, "SelectButton", {{1.0f, 1.0f}, {360.0f, 110.0f}, {-40.0f, -40.0f}},
+                          "SELECT", c, "truckSelection", "select")
                        .gameObject();
 
-  c.PopUpSuccess = popUp(screen, "PopUpSuccess", "The bus is yours!", colors::kConfirm);
-  c.PopUpEnough = popUp(screen, "PopUpEnough", "Not enough coins yet.\nComplete levels to earn more.", colors::kDanger);
+  c.PopUpSuccess = popUp(screen, "PopUpSuccess", "The bus is yours!", colors::kGo);
+  c.PopUpEnough =
+      popUp(screen, "PopUpEnough", "Not enough coins yet.\nComplete levels to earn more.", colors::kStop);
 }
 
 void buildModeSelection(MenuBuild& build, fw::GameObject& canvas) {
@@ -150,8 +153,8 @@ void buildModeSelection(MenuBuild& build, fw::GameObject& canvas) {
     label(b.gameObject(), "Blurb", {{0.5f, 1.0f}, {420.0f, 200.0f}, {0.0f, -40.0f}}, m.blurb, 36.0f);
     x += 560.0f;
   }
-  button(screen, "BackButton", {{0.0f, 1.0f}, {260.0f, 100.0f}, {40.0f, -40.0f}}, "BACK", c, "MainMenuSelection",
-         "backfrommodeselection", colors::kButtonQuiet);
+  button(screen, "BackButton", {{0.0f, 1.0f}, {260.0f, 100.0f}, {40.0f, -40.0f}}, "BACK", c,
+         "MainMenuSelection", "backfrommodeselection", colors::kQuiet);
 }
 
 }  // namespace

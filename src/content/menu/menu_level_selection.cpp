@@ -6,7 +6,7 @@
 
 #include "content/menu/locked_tile.hpp"
 #include "content/menu/menu_build.hpp"
-#include "content/menu/menu_ui.hpp"
+#include "content/ui_kit.hpp"
 #include "engine/media/asset_library.hpp"
 #include "engine/media/audio_clip.hpp"
 #include "engine/media/audio_source.hpp"
@@ -19,7 +19,7 @@
 
 namespace fareway {
 
-using namespace menu_ui;
+using namespace ui_kit;
 
 namespace {
 
@@ -57,10 +57,12 @@ fw::GameObject& levelPanel(MenuBuild& build, fw::GameObject& screen, std::string
   for (int level = 1; level <= kLevelsPerPanel; ++level) {
     const int column = (level - 1) % kColumns;
     const int row = (level - 1) / kColumns;
-    const fw::Vec2 at{-width * 0.5f + kLevelButton.x * 0.5f + static_cast<float>(column) * (kLevelButton.x + kGap),
-                      -30.0f + static_cast<float>(row) * (kLevelButton.y + kGap)};
+    const fw::Vec2 at{
+        -width * 0.5f + kLevelButton.x * 0.5f + static_cast<float>(column) * (kLevelButton.x + kGap),
+        -30.0f + static_cast<float>(row) * (kLevelButton.y + kGap)};
     const std::string n = std::to_string(level);
-    fw::Button& b = button(o, "Level" + n, {{0.5f, 0.5f}, kLevelButton, at}, n, c, "LevelsSelection", "Level" + n);
+    fw::Button& b =
+        button(o, "Level" + n, {{0.5f, 0.5f}, kLevelButton, at}, n, c, "LevelsSelection", "Level" + n);
     if (level < kLevelsPerPanel) {
       fw::Image& done = image(b.gameObject(), "Done", {{1.0f, 0.0f}, {110.0f, 44.0f}, {-8.0f, 8.0f}}, kDone);
       label(done.gameObject(), "Caption", {{0.5f, 0.5f}, {110.0f, 44.0f}}, "DONE", 28.0f);
@@ -98,8 +100,8 @@ void buildLevelSelection(MenuBuild& build) {
                                        {locks.LockImage, locks.TaskDone, locks.LevelBtns}, lockSound));
   c.LevelPanel.emplace_back(levelPanel(build, screen, "IndoorLevels", "INDOOR LEVELS",
                                        {locks.LockImage1, locks.TaskDone1, locks.LevelBtns1}, lockSound));
-  button(screen, "BackButton", {{0.0f, 1.0f}, {260.0f, 100.0f}, {40.0f, -40.0f}}, "BACK", c, "MainMenuSelection",
-         "backfromlevel", colors::kButtonQuiet);
+  button(screen, "BackButton", {{0.0f, 1.0f}, {260.0f, 100.0f}, {40.0f, -40.0f}}, "BACK", c,
+         "MainMenuSelection", "backfromlevel", colors::kQuiet);
 }
 
 }  // namespace fareway

@@ -1,8 +1,8 @@
 // The menu canvas with the main menu, the settings and the exit confirmation.
 #include "content/menu/menu_build.hpp"
-#include "content/menu/menu_ui.hpp"
-#include "engine/ui/canvas.hpp"
+#include "content/ui_kit.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
@@ -10,7 +10,7 @@
 
 namespace fareway {
 
-using namespace menu_ui;
+using namespace ui_kit;
 
 namespace {
 
@@ -18,10 +18,11 @@ constexpr const char* kMainOp = "MainMenuSelection";
 
 // The coin total at the top left of a screen; returns its label.
 fw::Text& coinCounter(fw::GameObject& screen, std::string name) {
-  fw::Image& badge = image(screen, name + "Badge", {{0.0f, 0.0f}, {300.0f, 84.0f}, {40.0f, 130.0f}}, colors::kCard);
+  fw::Image& badge =
+      image(screen, name + "Badge", {{0.0f, 0.0f}, {300.0f, 84.0f}, {40.0f, 130.0f}}, colors::kCard);
   image(badge.gameObject(), "CoinIcon", {{0.0f, 0.5f}, {56.0f, 56.0f}, {16.0f, 0.0f}}, colors::kCoin);
-  fw::Text& t = label(badge.gameObject(), std::move(name), {{1.0f, 0.5f}, {210.0f, 70.0f}, {-12.0f, 0.0f}}, "  0", 44.0f,
-                      colors::kCoin);
+  fw::Text& t = label(badge.gameObject(), std::move(name), {{1.0f, 0.5f}, {210.0f, 70.0f}, {-12.0f, 0.0f}},
+                      "  0", 44.0f, colors::kCoin);
   t.alignment = fw::TextAnchor::MiddleLeft;
   return t;
 }
@@ -29,7 +30,7 @@ fw::Text& coinCounter(fw::GameObject& screen, std::string name) {
 fw::Slider& volumeSlider(fw::GameObject& parent, std::string name, const Place& place, fw::Component& target,
                          std::string operation) {
   fw::GameObject& o = box(parent, std::move(name), place);
-  o.addComponent<fw::Image>(colors::kButtonQuiet);
+  o.addComponent<fw::Image>(colors::kQuiet);
   fw::Slider& s = o.addComponent<fw::Slider>();
   s.minValue = 0.0f;
   s.maxValue = 1.0f;
@@ -46,23 +47,24 @@ void buildMainMenu(MenuBuild& build, fw::GameObject& canvas) {
   c.MainCoins = coinCounter(screen, "MainCoins");
 
   label(screen, "Title", {{0.5f, 0.0f}, {1200.0f, 160.0f}, {0.0f, 170.0f}}, "FAREWAY", 130.0f, colors::kCoin);
-  label(screen, "Subtitle", {{0.5f, 0.0f}, {1200.0f, 60.0f}, {0.0f, 295.0f}}, "Pick them up. Drive them home.", 40.0f);
+  label(screen, "Subtitle", {{0.5f, 0.0f}, {1200.0f, 60.0f}, {0.0f, 295.0f}},
+        "Pick them up. Drive them home.", 40.0f);
   button(screen, "PlayButton", {{0.5f, 1.0f}, {460.0f, 140.0f}, {0.0f, -250.0f}}, "PLAY", c, kMainOp, "play");
   button(screen, "SettingsButton", {{0.0f, 1.0f}, {300.0f, 100.0f}, {40.0f, -40.0f}}, "SETTINGS", c, kMainOp,
-         "setting", colors::kButtonQuiet);
-  button(screen, "RateUsButton", {{0.0f, 1.0f}, {300.0f, 100.0f}, {360.0f, -40.0f}}, "RATE US", c, kMainOp, "rateus",
-         colors::kButtonQuiet);
-  button(screen, "MoreButton", {{1.0f, 1.0f}, {300.0f, 100.0f}, {-360.0f, -40.0f}}, "MORE GAMES", c, kMainOp, "more",
-         colors::kButtonQuiet);
-  button(screen, "PrivacyButton", {{1.0f, 1.0f}, {300.0f, 100.0f}, {-40.0f, -40.0f}}, "PRIVACY", c, kMainOp, "policy",
-         colors::kButtonQuiet);
+         "setting", colors::kQuiet);
+  button(screen, "RateUsButton", {{0.0f, 1.0f}, {300.0f, 100.0f}, {360.0f, -40.0f}}, "RATE US", c, kMainOp,
+         "rateus", colors::kQuiet);
+  button(screen, "MoreButton", {{1.0f, 1.0f}, {300.0f, 100.0f}, {-360.0f, -40.0f}}, "MORE GAMES", c, kMainOp,
+         "more", colors::kQuiet);
+  button(screen, "PrivacyButton", {{1.0f, 1.0f}, {300.0f, 100.0f}, {-40.0f, -40.0f}}, "PRIVACY", c, kMainOp,
+         "policy", colors::kQuiet);
   button(screen, "ExitButton", {{1.0f, 0.0f}, {110.0f, 110.0f}, {-40.0f, 130.0f}}, "X", c, kMainOp, "exit",
-         colors::kDanger);
+         colors::kStop);
 }
 
 void buildSettings(MenuBuild& build, fw::GameObject& canvas) {
   auto& c = *build.controller;
-  fw::GameObject& screen = panel(canvas, "SettingPanel", colors::kScreen, false);
+  fw::GameObject& screen = panel(canvas, "SettingPanel", colors::kPanel, false);
   c.settingPanel = screen;
   fw::Image& card = image(screen, "Card", {{0.5f, 0.5f}, {1200.0f, 760.0f}, {0.0f, 40.0f}}, colors::kCard);
   fw::GameObject& o = card.gameObject();
@@ -78,9 +80,9 @@ void buildSettings(MenuBuild& build, fw::GameObject& canvas) {
   label(o, "ControlLabel", {{0.0f, 0.0f}, {300.0f, 70.0f}, {60.0f, 305.0f}}, "Controls", 44.0f).alignment =
       fw::TextAnchor::MiddleLeft;
   button(o, "SteeringButton", {{0.0f, 0.0f}, {330.0f, 90.0f}, {400.0f, 295.0f}}, "STEERING WHEEL", c, kMainOp,
-         "Steering", colors::kButtonQuiet);
+         "Steering", colors::kQuiet);
   button(o, "ArrowsButton", {{0.0f, 0.0f}, {330.0f, 90.0f}, {770.0f, 295.0f}}, "ARROWS", c, kMainOp, "Arrows",
-         colors::kButtonQuiet);
+         colors::kQuiet);
 
   label(o, "QualityLabel", {{0.0f, 0.0f}, {300.0f, 70.0f}, {60.0f, 410.0f}}, "Quality", 44.0f).alignment =
       fw::TextAnchor::MiddleLeft;
@@ -98,7 +100,7 @@ void buildSettings(MenuBuild& build, fw::GameObject& canvas) {
   float x = 400.0f;
   for (const Choice& q : choices) {
     fw::Button& b = button(o, q.name, {{0.0f, 0.0f}, {220.0f, 90.0f}, {x, 400.0f}}, q.caption, c, "Quality",
-                           q.command, colors::kConfirm);
+                           q.command, colors::kGo);
     fw::GameObject& cover = panel(b.gameObject(), "Indicator", colors::kDim, q.covered);
     cover.getComponent<fw::Image>()->raycastTarget = false;
     *q.indicator = cover;
@@ -120,7 +122,7 @@ void buildSettings(MenuBuild& build, fw::GameObject& canvas) {
   x = 400.0f;
   for (const Resolution& r : resolutions) {
     fw::Button& b = button(o, r.name, {{0.0f, 0.0f}, {170.0f, 90.0f}, {x, 505.0f}}, r.caption, c,
-                           "Resolution", r.command, colors::kConfirm);
+                           "Resolution", r.command, colors::kGo);
     fw::GameObject& cover =
         panel(b.gameObject(), "Indicator", colors::kDim, std::string(r.command) != "auto");
     cover.getComponent<fw::Image>()->raycastTarget = false;
@@ -128,9 +130,11 @@ void buildSettings(MenuBuild& build, fw::GameObject& canvas) {
     x += 190.0f;
   }
 
-  button(o, "BackButton", {{0.5f, 1.0f}, {300.0f, 90.0f}, {0.0f, -40.0f}}, "BACK", c, kMainOp, "backfromsetting");
+  button(o, "BackButton", {{0.5f, 1.0f}, {300.0f, 90.0f}, {0.0f, -40.0f}}, "BACK", c, kMainOp,
+         "backfromsetting");
 
-  fw::Image& popUp = image(screen, "PopUpChanged", {{0.5f, 1.0f}, {620.0f, 110.0f}, {0.0f, -60.0f}}, colors::kConfirm);
+  fw::Image& popUp =
+      image(screen, "PopUpChanged", {{0.5f, 1.0f}, {620.0f, 110.0f}, {0.0f, -60.0f}}, colors::kGo);
   label(popUp.gameObject(), "Message", {{0.5f, 0.5f}, {600.0f, 100.0f}}, "Setting changed", 46.0f);
   popUp.gameObject().setActive(false);
   c.popUpChanged = popUp.gameObject();
@@ -138,15 +142,16 @@ void buildSettings(MenuBuild& build, fw::GameObject& canvas) {
 
 void buildExit(MenuBuild& build, fw::GameObject& canvas) {
   auto& c = *build.controller;
-  fw::GameObject& screen = panel(canvas, "ExitPanel", colors::kScreen, false);
+  fw::GameObject& screen = panel(canvas, "ExitPanel", colors::kPanel, false);
   c.exitPanel = screen;
   fw::Image& card = image(screen, "Card", {{0.5f, 0.5f}, {900.0f, 460.0f}}, colors::kCard);
   fw::GameObject& o = card.gameObject();
-  label(o, "Question", {{0.5f, 0.0f}, {820.0f, 180.0f}, {0.0f, 50.0f}}, "Leave the depot and quit Fareway?", 54.0f);
+  label(o, "Question", {{0.5f, 0.0f}, {820.0f, 180.0f}, {0.0f, 50.0f}}, "Leave the depot and quit Fareway?",
+        54.0f);
   button(o, "YesButton", {{0.0f, 1.0f}, {320.0f, 110.0f}, {90.0f, -60.0f}}, "YES", c, "ExitSelection", "yes",
-         colors::kDanger);
+         colors::kStop);
   button(o, "NoButton", {{1.0f, 1.0f}, {320.0f, 110.0f}, {-90.0f, -60.0f}}, "NO", c, "ExitSelection", "no",
-         colors::kConfirm);
+         colors::kGo);
 }
 
 }  // namespace
