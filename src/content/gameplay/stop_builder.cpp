@@ -151,9 +151,10 @@ void stopScenery(GameplayBuild& b, fw::GameObject& parent, const StopSite& site,
   build::shape(stop, "Back", a.box, a.glass, {0.85f, 1.3f, 0.0f}, {0.06f, 2.4f, 4.4f});
   for (float z : {-2.2f, 2.2f}) build::shape(stop, "Post", a.box, a.metal, {0.85f, 1.3f, z}, {0.1f, 2.6f, 0.1f});
   build::shape(stop, "Bench", a.box, a.shelter, {0.55f, 0.45f, 0.0f}, {0.45f, 0.08f, 3.0f});
-  // The sign by the kerb, a little ahead of where the bus's front stops.
+  // The sign by the kerb ahead of where the bus's front stops, far enough
+  // ahead to stand behind the stop camera rather than between it and the door.
   fw::GameObject& sign = parent.createChild(name + " Sign");
-  sign.transform().setPosition(onSite(site, 2.0f, town::kRoadHalfWidth + 0.6f, 0.12f));
+  sign.transform().setPosition(onSite(site, 6.5f, town::kRoadHalfWidth + 0.6f, 0.12f));
   sign.transform().setEulerAngles({0.0f, yaw, 0.0f});
   build::shape(sign, "Pole", a.cylinder, a.metal, {0.0f, 1.5f, 0.0f}, {0.08f, 3.0f, 0.08f});
   build::shape(sign, "Board", a.box, a.sign, {0.0f, 3.0f, 0.0f}, {0.06f, 0.6f, 0.9f});
