@@ -1,9 +1,12 @@
 #include "app/application.hpp"
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <ostream>
 
 #include "app/command_line.hpp"
@@ -14,6 +17,10 @@
 #include "content/game_setup.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/media/audio_backend.hpp"
+#include "replay/game_version.hpp"
+#include "replay/recording.hpp"
+#include "replay/replay_player.hpp"
+#include "replay/start_state.hpp"
 
 namespace fareway {
 
@@ -21,6 +28,11 @@ namespace {
 
 constexpr int kExitUsage = 2;
 constexpr int kExitFailure = 1;
+
+std::uint64_t freshSeed() {
+  return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+         static_cast<std::uint64_t>(std::time(nullptr));
+}
 
 WindowRequest windowRequest(const CommandLine& cmd, const DataFolder& folder) {
   WindowRequest request;
@@ -31,11 +43,13 @@ WindowRequest windowRequest(const CommandLine& cmd, const DataFolder& folder) {
   request.screenshot = cmd.screenshot;
   request.afterFrames = cmd.afterFrames.value_or(1);
   request.gamepadMappings = {folder.path() / "gamecontrollerdb.txt"};
+  request.dataFolder = folder.path();
   return request;
 }
 
 DataFolder openDataFolder(const CommandLine& cmd) {
-  if (cmd.scenario && !cmd.dataDir) return DataFolder::temporary();
+  // A replay plays in a folder of its own: it never touches the player's progress.
+  if ((cmd.scenario && !cmd.dataDir) || cmd.replay) return DataFolder::temporary();
   return DataFolder::open(cmd.dataDir, [](const char* name) { return std::getenv(name); });
 }
 
@@ -49,7 +63,11 @@ int runGame(const CommandLine& cmd, const DataFolder& folder, std::ostream& out,
     err << "fareway: cannot write the log file " << logFile.string() << "\n";
   runtime.setPreferenceStore(fw::PreferenceStore::open(
       folder.path(), [&runtime](const std::string& line) { runtime.log().error(line); }));
-  if (cmd.seed) runtime.random().seed(*cmd.seed);
+  // Every run has a seed it knows, so that its recording can replay it.
+  const std::uint64_t seed = cmd.seed.value_or(freshSeed());
+  runtime.random().seed(seed);
+  replay::StartState start;
+  if (!cmd.scenario) start = replay::captureStart(runtime, folder.path(), seed, !cmd.headless);
 
   GameOptions options;
   options.dataFolder = folder.path();
@@ -93,14 +111,27 @@ int runGame(const CommandLine& cmd, const DataFolder& folder, std::ostream& out,
       status = runner.run(*cmd.scenario, out, err);
       healthy = !runner.gameStopped();
     } else {
-      runtime.loadScene(0);
       std::unique_ptr<Backend> backend;
       if (window != nullptr) backend = window->openWindow(runtime, windowRequest(cmd, folder), audio, err);
+      double tick = replay::Recording::kWindowTickSeconds;
       if (backend == nullptr) {
         // The headless demo: the autopilot plays outdoor level 1 (for --frames frames, when given).
         backend = std::make_unique<HeadlessRunner>(cmd.frames, frameSeconds, out);
+        start.firstScene = HeadlessRunner::prepare(runtime);
+        start.selection = replay::currentSelection();
+        tick = frameSeconds;
       }
+      std::unique_ptr<replay::Recording> recording;
+      try {
+        recording = std::make_unique<replay::Recording>(runtime, start, tick, cmd.record);
+      } catch (const std::runtime_error& e) {
+        err << "fareway: --record: " << e.what() << "\n";
+        return kExitUsage;
+      }
+      runtime.loadScene(start.firstScene);
+      backend->setRecording(recording.get());
       status = backend->run(runtime);
+      recording->finish();
     }
   } catch (const std::exception& e) {
     // The game itself failed (a bad data file, a broken scene); what it wrote
@@ -112,6 +143,45 @@ int runGame(const CommandLine& cmd, const DataFolder& folder, std::ostream& out,
   // write to the store is committed already.
   if (healthy) runtime.shutdown();
   return status;
+}
+
+// --replay FILE: the recorded run played again from its start, headless,
+// and whether it went as recorded.
+int runReplay(const CommandLine& cmd, const DataFolder& folder, std::ostream& out, std::ostream& err) {
+  std::optional<replay::ReplayReader> reader;
+  try {
+    reader.emplace(replay::ReplayReader::open(*cmd.replay, replay::gameVersion()));
+  } catch (const replay::ReplayError& e) {
+    err << "fareway: " << e.what() << "\n";
+    return kExitUsage;
+  }
+  fw::Runtime runtime;
+  // A replay opens no browser, in the window or not.
+  runtime.services().setHeadless(true);
+  runtime.log().setEcho(cmd.verbose);
+  const replay::ReplayHeader& header = reader->header();
+  try {
+    replay::restoreStart(header.start, runtime, folder.path());
+  } catch (const std::runtime_error& e) {
+    err << "fareway: " << e.what() << "\n";
+    return kExitFailure;
+  }
+  GameOptions options;
+  options.dataFolder = folder.path();
+  options.consentDialog = header.start.window;
+  installGame(runtime, options);
+  try {
+    replay::ReplayPlayer player(runtime, std::move(*reader));
+    while (player.step()) {
+    }
+    out << player.report() << "\n";
+    const bool matched = !player.difference();
+    runtime.shutdown();
+    return matched ? 0 : kExitFailure;
+  } catch (const std::exception& e) {
+    err << "fareway: the game stopped: " << e.what() << "\n";
+    return kExitFailure;
+  }
 }
 
 }  // namespace
@@ -134,7 +204,7 @@ int runApplication(std::span<const std::string_view> args, std::ostream& out, st
   }
   try {
     DataFolder folder = openDataFolder(cmd);
-    return runGame(cmd, folder, out, err);
+    return cmd.replay ? runReplay(cmd, folder, out, err) : runGame(cmd, folder, out, err);
   } catch (const DataFolder::Error& e) {
     err << "fareway: " << (cmd.dataDir ? "--data-dir: " : "") << e.what() << "\n";
     return cmd.dataDir ? kExitUsage : kExitFailure;

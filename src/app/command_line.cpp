@@ -113,6 +113,14 @@ const OptionSpec kOptions[] = {
      "empty data "
      "folder\nexit status: 0 all checks passed, 1 a check failed, 2 the file is wrong",
      nullptr, [](CommandLine& cmd, std::string_view v) { cmd.scenario = std::filesystem::path(v); }},
+    {"--record", "FILE",
+     "write the whole run to FILE as a replay (every run keeps its\nlast ten minutes, which F9 saves in the "
+     "data folder's replays/)",
+     nullptr, [](CommandLine& cmd, std::string_view v) { cmd.record = std::filesystem::path(v); }},
+    {"--replay", "FILE",
+     "play a replay back (with --headless as fast as it goes) and say\nwhether the run went as recorded; "
+     "exit status: 0 it did, 1 it\nwent otherwise, 2 the file cannot be played",
+     nullptr, [](CommandLine& cmd, std::string_view v) { cmd.replay = std::filesystem::path(v); }},
     {"--fullscreen", nullptr, "start in borderless fullscreen (F11 switches)", &CommandLine::fullscreen},
     {"--size", "WxH", "window size in pixels (default 1280x720)", nullptr, readSize},
     {"--screenshot", "FILE", "write a PNG of the window after the first frame (see\n--after-frames) and exit",
@@ -134,10 +142,12 @@ constexpr const char* kFooter =
     "  space              handbrake\n"
     "  Escape             in the main menu: asks whether to quit\n"
     "  F11                switches between the window and fullscreen\n"
+    "  F9                 saves the last ten minutes as a replay in the data folder's replays/\n"
     "  gamepad            left stick or d-pad steers, right trigger gas, left trigger brake,\n"
     "                     A handbrake, B or Back is Escape\n"
     "\n"
-    "Exit status: 0 done, 1 the game or a scenario check failed, 2 a wrong argument or scenario file.";
+    "Exit status: 0 done, 1 the game or a scenario check failed or a replay went otherwise than\n"
+    "recorded, 2 a wrong argument, scenario file or replay file.";
 
 // The game's command line as CLI11 reads it: every value as written, so
 // that the game words what is wrong with it.
@@ -207,6 +217,25 @@ CommandLine parseCommandLine(std::span<const std::string_view> args) {
 
   if (cmd.scenario && cmd.frames) {
     throw CommandLineError("--frames cannot be used with --scenario: the scenario says how long it runs");
+  }
+  if (cmd.record && cmd.scenario) {
+    throw CommandLineError(
+        "--record cannot be used with --scenario: a scenario reaches into the game past what a player gives "
+        "it, which a replay cannot hold");
+  }
+  if (cmd.replay) {
+    // The replay brings its own start: the game's seed, frame times, store and scene.
+    for (const auto& [given, option] :
+         {std::pair{cmd.scenario.has_value(), "--scenario"}, std::pair{cmd.record.has_value(), "--record"},
+          std::pair{cmd.frames.has_value(), "--frames"}, std::pair{cmd.frameSeconds.has_value(), "--dt"},
+          std::pair{cmd.seed.has_value(), "--seed"}, std::pair{cmd.dataDir.has_value(), "--data-dir"}}) {
+      if (given) {
+        throw CommandLineError(
+            std::string(option) +
+            " cannot be used with --replay: the replay plays from the start it recorded, in a "
+            "data folder of its own");
+      }
+    }
   }
   if (cmd.afterFrames && !cmd.screenshot) {
     throw CommandLineError("--after-frames needs --screenshot: it says when the screenshot is taken");

@@ -26,6 +26,8 @@ struct CommandLine {
   std::optional<std::uint64_t> seed;    // unset: seeded from the clock
   std::optional<std::filesystem::path> dataDir;
   std::optional<std::filesystem::path> scenario;
+  std::optional<std::filesystem::path> record;  // the whole run written there as a replay
+  std::optional<std::filesystem::path> replay;  // a replay to play back instead of playing
   // The window.
   bool fullscreen = false;         // borderless, at the desktop's resolution
   std::optional<int> windowWidth;  // pixels, from --size WxH

@@ -8,6 +8,10 @@
 
 namespace fareway {
 
+namespace replay {
+class Recording;
+}
+
 // Runs the game without a window or sound device, with a fixed frame time:
 // the autopilot plays outdoor level 1 with bus 1 from the start to the end
 // of the level (or for the given number of frames, or until the game asks to
@@ -21,6 +25,12 @@ class HeadlessRunner final : public Backend {
   explicit HeadlessRunner(std::optional<std::int64_t> frames, double frameSeconds, std::ostream& out)
       : frames_(frames), frameSeconds_(frameSeconds), out_(out) {}
 
+  // Sets the menu selection the demo plays (outdoor level 1, bus 1) and
+  // returns the build index of the scene it starts in.
+  static int prepare(const fw::Runtime& runtime);
+  // The autopilot's presses and axes, and the frames, too.
+  void setRecording(replay::Recording* recording) override { recording_ = recording; }
+
   // 0 when the level was completed (or the frames ran out first), 1 when it failed.
   int run(fw::Runtime& runtime) override;
 
@@ -28,6 +38,7 @@ class HeadlessRunner final : public Backend {
   std::optional<std::int64_t> frames_;
   double frameSeconds_;  // seconds
   std::ostream& out_;
+  replay::Recording* recording_ = nullptr;
 };
 
 }  // namespace fareway

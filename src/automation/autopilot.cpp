@@ -13,6 +13,7 @@
 #include "game/level/game_play.hpp"
 #include "game/level/level_seletion.hpp"
 #include "game/level/player_collision_control.hpp"
+#include "replay/input_boundary.hpp"
 #include "vehicle/car_controller.hpp"
 
 namespace fareway {
@@ -58,6 +59,9 @@ fw::Vec3 targetPoint(fw::GameObject& target) {
   return target.transform().position();
 }
 
+Autopilot::Autopilot(fw::Runtime& runtime, fw::InputSink* sink)
+    : runtime_(runtime), sink_(sink != nullptr ? *sink : runtime.input()) {}
+
 void Autopilot::follow(std::vector<fw::Vec3> path, float cruiseKmh, float stopMargin) {
   follower_ = autopilot::RouteFollower(std::move(path));
   cruise_ = cruiseKmh / 3.6f;
@@ -69,10 +73,9 @@ void Autopilot::follow(std::vector<fw::Vec3> path, float cruiseKmh, float stopMa
 void Autopilot::halt() { driving_ = false; }
 
 void Autopilot::setAxes(float gas, float brake, float steer) {
-  fw::Input& in = runtime_.input();
-  in.setAxis("throttle", gas);
-  in.setAxis("brake", brake);
-  in.setAxis("steer", steer);
+  sink_.setAxis("throttle", gas);
+  sink_.setAxis("brake", brake);
+  sink_.setAxis("steer", steer);
 }
 
 bool Autopilot::update() {
@@ -101,8 +104,10 @@ bool Autopilot::update() {
   const float alpha = std::atan2(glm::dot(to, fw::Vec2(f.y, -f.x)), glm::dot(to, f));
   const float wanted = std::atan(2.0f * kWheelbase * std::sin(alpha) / std::max(glm::length(to), 1.0f));
   float steer = std::clamp(wanted / speedLimitedLock(*car, speed), -1.0f, 1.0f);
-  if (std::fabs(steer) < 0.03f) steer = 0.0f;
-  else if (std::fabs(steer) < kMinSteer) steer = std::copysign(kMinSteer, steer);
+  if (std::fabs(steer) < 0.03f)
+    steer = 0.0f;
+  else if (std::fabs(steer) < kMinSteer)
+    steer = std::copysign(kMinSteer, steer);
 
   // Speed: the cruise, the bends ahead, and the stop at the end.
   const float toStop = follower_.remaining() - (kFront - kRearAxle) - stopMargin_;
@@ -129,23 +134,36 @@ bool Autopilot::update() {
 
 const char* LevelPlayer::phaseName(Phase phase) {
   switch (phase) {
-    case Phase::Briefing: return "waiting for the engine button";
-    case Phase::ToPickup: return "driving to the pick-up stop";
-    case Phase::AtPickup: return "at the pick-up stop";
-    case Phase::Boarding: return "waiting while the passengers board";
-    case Phase::ToDrop: return "driving to the drop stop";
-    case Phase::AtDrop: return "at the drop stop";
-    case Phase::Alighting: return "waiting while the passengers alight";
-    case Phase::Complete: return "level complete";
-    case Phase::Failed: return "failed";
+    case Phase::Briefing:
+      return "waiting for the engine button";
+    case Phase::ToPickup:
+      return "driving to the pick-up stop";
+    case Phase::AtPickup:
+      return "at the pick-up stop";
+    case Phase::Boarding:
+      return "waiting while the passengers board";
+    case Phase::ToDrop:
+      return "driving to the drop stop";
+    case Phase::AtDrop:
+      return "at the drop stop";
+    case Phase::Alighting:
+      return "waiting while the passengers alight";
+    case Phase::Complete:
+      return "level complete";
+    case Phase::Failed:
+      return "failed";
   }
   return "?";
 }
+
+LevelPlayer::LevelPlayer(fw::Runtime& runtime, replay::InputBoundary* boundary)
+    : runtime_(runtime), boundary_(boundary), pilot_(runtime, boundary) {}
 
 bool LevelPlayer::press(const fw::Ref<fw::GameObject>& button) {
   fw::GameObject* o = button.get();
   auto* b = o != nullptr ? o->getComponent<fw::Button>() : nullptr;
   if (b == nullptr) return false;
+  if (boundary_ != nullptr) return boundary_->press(*b);
   if (auto* ui = runtime_.module<fw::UiModule>()) return ui->pressButton(*b);
   return b->press();
 }
@@ -238,7 +256,8 @@ bool LevelPlayer::update() {
 
 // --- DriveTo
 
-DriveTo::DriveTo(fw::Runtime& runtime, fw::GameObject& target) : runtime_(runtime), pilot_(runtime), target_(&target) {
+DriveTo::DriveTo(fw::Runtime& runtime, fw::GameObject& target)
+    : runtime_(runtime), pilot_(runtime), target_(&target) {
   fw::GameObject* b = Autopilot::bus();
   const LevelRoute* route = Autopilot::activeRoute();
   const fw::Vec3 goal = targetPoint(target);

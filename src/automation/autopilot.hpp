@@ -10,10 +10,15 @@
 
 namespace fw {
 class GameObject;
+class InputSink;
 class Runtime;
 }  // namespace fw
 
 namespace fareway {
+
+namespace replay {
+class InputBoundary;
+}
 
 class LevelRoute;
 
@@ -23,12 +28,13 @@ class LevelRoute;
 class Autopilot {
  public:
   // What a careful driver allows itself, metres and seconds.
-  static constexpr float kLateralGrip = 1.6f;     // m/s^2 in a bend
-  static constexpr float kBraking = 1.1f;         // m/s^2 when slowing for a bend or a stop
-  static constexpr float kArrivalSpeed = 2.5f;    // m/s when the bus's front reaches a stop
-  static constexpr float kStuckSeconds = 12.0f;   // seconds barely moving before the drive counts as stuck
+  static constexpr float kLateralGrip = 1.6f;    // m/s^2 in a bend
+  static constexpr float kBraking = 1.1f;        // m/s^2 when slowing for a bend or a stop
+  static constexpr float kArrivalSpeed = 2.5f;   // m/s when the bus's front reaches a stop
+  static constexpr float kStuckSeconds = 12.0f;  // seconds barely moving before the drive counts as stuck
 
-  explicit Autopilot(fw::Runtime& runtime) : runtime_(runtime) {}
+  // The axes go to sink (a recorded run's boundary), else to the runtime's input.
+  explicit Autopilot(fw::Runtime& runtime, fw::InputSink* sink = nullptr);
 
   // Drive along path (world points), at up to cruiseKmh; the bus arrives at
   // kArrivalSpeed with its front stopMargin metres short of the path's end.
@@ -50,11 +56,12 @@ class Autopilot {
   void setAxes(float gas, float brake, float steer);
 
   fw::Runtime& runtime_;
+  fw::InputSink& sink_;
   autopilot::RouteFollower follower_;
   float cruise_ = 8.0f;      // m/s
   float stopMargin_ = 0.0f;  // metres
   bool driving_ = false;
-  double stuckFor_ = 0.0;    // seconds
+  double stuckFor_ = 0.0;  // seconds
 };
 
 // Plays the current level as a player does: waits out the briefing, starts
@@ -65,7 +72,8 @@ class LevelPlayer {
   enum class Phase { Briefing, ToPickup, AtPickup, Boarding, ToDrop, AtDrop, Alighting, Complete, Failed };
   static constexpr double kReaction = 0.5;  // seconds a player takes before pressing a button that appears
 
-  explicit LevelPlayer(fw::Runtime& runtime) : runtime_(runtime), pilot_(runtime) {}
+  // With a boundary (a recorded run), its presses and axes go through it.
+  explicit LevelPlayer(fw::Runtime& runtime, replay::InputBoundary* boundary = nullptr);
 
   // One step before a frame; true once the level is complete or has failed.
   bool update();
@@ -78,6 +86,7 @@ class LevelPlayer {
   void fail(std::string why);
 
   fw::Runtime& runtime_;
+  replay::InputBoundary* boundary_;
   Autopilot pilot_;
   Phase phase_ = Phase::Briefing;
   double waited_ = 0.0;  // seconds in the current phase

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/input.hpp"
+#include "engine/core/input_sink.hpp"
 
 namespace fw {
 
@@ -94,7 +94,7 @@ GamepadState Gamepads::read() const {
   return s;
 }
 
-void Gamepads::apply(Input& input) {
+void Gamepads::apply(InputSink& input) {
   // Without a pad the axes are left to whoever else drives them (an
   // autopilot); the frame after the last pad leaves, they go to zero once.
   if (pads_.empty() && !driving_) return;
@@ -102,7 +102,7 @@ void Gamepads::apply(Input& input) {
   driving_ = !pads_.empty();
 }
 
-void Gamepads::apply(const GamepadState& state, Input& input) {
+void Gamepads::apply(const GamepadState& state, InputSink& input) {
   input.setAxis("steer", state.steer);
   input.setAxis("throttle", state.throttle);
   input.setAxis("brake", state.brake);

@@ -9,7 +9,7 @@ typedef struct _SDL_GameController SDL_GameController;
 
 namespace fw {
 
-class Input;
+class InputSink;
 
 // What the gamepad reports this frame, before it reaches the input.
 struct GamepadState {
@@ -54,9 +54,9 @@ class Gamepads {
   // Puts the state into the input: the axes "steer", "throttle" and
   // "brake", and the keys its buttons hold (released when they are let go
   // or the pad leaves). Without a pad it leaves the input alone.
-  void apply(Input& input);
+  void apply(InputSink& input);
   // Applies a state read elsewhere (tests).
-  void apply(const GamepadState& state, Input& input);
+  void apply(const GamepadState& state, InputSink& input);
 
   // A raw stick value (-32768..32767) as -1..1 past the dead zone.
   static float stick(int raw);

@@ -38,6 +38,7 @@ class JournalingStore final : public fw::PreferenceStore {
     if (!inBatch()) finish();
   }
   void save() override { inner_->save(); }
+  std::vector<std::pair<std::string, int>> entries() const override { return inner_->entries(); }
 
  protected:
   void endBatch() override {

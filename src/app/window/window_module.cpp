@@ -25,6 +25,7 @@ std::unique_ptr<Backend> openWindow(fw::Runtime& runtime, const WindowRequest& r
   options.screenshot = request.screenshot;
   options.afterFrames = request.afterFrames;
   options.gamepadMappings = request.gamepadMappings;
+  options.dataFolder = request.dataFolder;
   try {
     return std::make_unique<WindowedRunner>(runtime, std::move(options),
                                             dynamic_cast<fw::SdlMixerAudio*>(audio), err);

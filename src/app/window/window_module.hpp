@@ -31,6 +31,8 @@ struct WindowRequest {
   std::optional<std::filesystem::path> screenshot;
   std::int64_t afterFrames = 1;
   std::vector<std::filesystem::path> gamepadMappings;
+  // Where F9 and the pause panel's button save the last minutes of the run.
+  std::filesystem::path dataFolder;
 };
 
 // The module's one entry point, "fareway_window_module", returns this table.

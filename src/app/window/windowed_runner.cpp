@@ -16,6 +16,8 @@
 #include "render/png_file.hpp"
 #include "render/render_module.hpp"
 #include "render/renderer.hpp"
+#include "replay/input_boundary.hpp"
+#include "replay/recording.hpp"
 #include "sdk/ads/mobile_ads.hpp"
 
 namespace fareway {
@@ -30,21 +32,23 @@ double secondsSince(Clock::time_point start) {
 
 constexpr double kMinimisedRate = 20.0;      // frames per second while nothing is on screen
 constexpr double kLoadSliceSeconds = 0.008;  // of a 60 Hz frame's 16.7 ms
+constexpr double kNoticeSeconds = 5.0;       // real seconds a line about a saved replay stays up
 
 }  // namespace
 
 WindowedRunner::WindowedRunner(fw::Runtime& runtime, WindowedOptions options, fw::SdlMixerAudio* audio,
                                std::ostream& err)
     : runtime_(runtime), options_(std::move(options)), audio_(audio), err_(err) {
+  ownBoundary_ =
+      std::make_unique<replay::InputBoundary>(runtime_, nullptr, replay::Recording::kWindowTickSeconds);
+  boundary_ = ownBoundary_.get();
   window_ = std::make_unique<fw::Window>(options_.window);
   renderer_ = std::make_unique<fw::Renderer>();
   module_ = runtime_.module<fw::RenderModule>();
   if (module_ == nullptr) module_ = &runtime_.addModule<fw::RenderModule>(runtime_);
   module_->setRenderer(renderer_.get());
   module_->setDrawing(true);
-  renderer_->setOverlay([this](fw::OverlayPainter& painter) {
-    if (const auto* ads = runtime_.module<fw::ads::MobileAds>()) drawAds(*ads, painter);
-  });
+  renderer_->setOverlay([this](fw::OverlayPainter& painter) { drawOverlay(painter); });
   // A background load builds for up to this long each frame, so that a level
   // takes as few frames as its building needs while the loading screen moves.
   runtime_.setAsyncBudget(kLoadSliceSeconds);
@@ -64,22 +68,45 @@ WindowedRunner::~WindowedRunner() {
   window_.reset();
 }
 
+void WindowedRunner::setRecording(replay::Recording* recording) {
+  recording_ = recording;
+  boundary_ = recording != nullptr ? &recording->boundary() : ownBoundary_.get();
+  applySize();
+}
+
 void WindowedRunner::applySize() {
   const int w = window_->drawableWidth();
   const int h = window_->drawableHeight();
   module_->setTargetSize(w, h);
-  if (auto* ui = runtime_.module<fw::UiModule>()) ui->setScreenSize(w, h);
-  if (auto* ads = runtime_.module<fw::ads::MobileAds>()) {
-    fw::ads::Display display;
-    display.width = w;
-    display.height = h;
-    display.density = window_->pixelScaleX();
-    ads->setDisplay(display);
+  boundary_->screen(w, h, window_->pixelScaleX());
+}
+
+void WindowedRunner::saveReplay() {
+  if (recording_ == nullptr) return;
+  try {
+    const std::filesystem::path file = recording_->saveRecent(options_.dataFolder);
+    notice_ = "Replay saved: " + file.string();
+    runtime_.log().info(notice_);
+  } catch (const std::exception& e) {
+    notice_ = std::string("Cannot save the replay: ") + e.what();
+    runtime_.log().error(notice_);
+  }
+  noticeUntil_ = runtime_.time().realtimeSinceStartup() + kNoticeSeconds;
+}
+
+void WindowedRunner::drawOverlay(fw::OverlayPainter& painter) {
+  if (const auto* ads = runtime_.module<fw::ads::MobileAds>()) drawAds(*ads, painter);
+  if (!notice_.empty() && runtime_.time().realtimeSinceStartup() < noticeUntil_) {
+    const float w = static_cast<float>(module_->width());
+    const float h = static_cast<float>(module_->height());
+    const float line = std::max(16.0f, h * 0.03f);
+    const fw::Rect band{0.0f, h - line * 2.2f, w, line * 1.8f};
+    painter.fill(band, {0.0f, 0.0f, 0.0f, 0.7f});
+    painter.text(notice_, band, line, fw::TextAnchor::MiddleCenter, {1.0f, 1.0f, 1.0f, 1.0f});
   }
 }
 
 void WindowedRunner::pumpEvents() {
-  fw::Input& input = runtime_.input();
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
     const fw::PointerSpace space{window_->pixelScaleX(), window_->pixelScaleY(),
@@ -90,21 +117,21 @@ void WindowedRunner::pumpEvents() {
     if (const auto* key = std::get_if<fw::KeyEvent>(&*translated)) {
       if (key->down) {
         if (key->key == "f11") window_->toggleFullscreen();
-        input.reportKeyDown(key->key);
+        if (key->key == "f9") saveReplay();
+        boundary_->reportKeyDown(key->key);
       } else {
-        input.reportKeyUp(key->key);
+        boundary_->reportKeyUp(key->key);
       }
     } else if (const auto* pointer = std::get_if<fw::PointerInputEvent>(&*translated)) {
       reportPointer(*pointer);
     } else if (std::holds_alternative<fw::ResizeEvent>(*translated)) {
       applySize();
     } else if (const auto* focus = std::get_if<fw::FocusEvent>(&*translated)) {
-      // Keys held while the window loses focus never see their release.
-      if (!focus->focused) input.releaseAll();
+      // Keys held while the window loses focus never see their release: the boundary lets go of them.
       minimised_ = (SDL_GetWindowFlags(window_->handle()) & SDL_WINDOW_MINIMIZED) != 0;
-      runtime_.services().setFocused(focus->focused);
+      boundary_->focus(focus->focused);
     } else if (std::holds_alternative<fw::QuitEvent>(*translated)) {
-      runtime_.services().quit();
+      boundary_->quit();
     } else if (const auto* pad = std::get_if<fw::ControllerEvent>(&*translated)) {
       if (pad->added) {
         gamepads_.deviceAdded(pad->device);
@@ -113,24 +140,19 @@ void WindowedRunner::pumpEvents() {
       }
     }
   }
-  if (gamepads_.started()) gamepads_.apply(input);
+  if (gamepads_.started()) gamepads_.apply(*boundary_);
 }
 
 void WindowedRunner::reportPointer(const fw::PointerInputEvent& e) {
-  fw::Input& input = runtime_.input();
   switch (e.phase) {
-    case fw::PointerPhase::Down: {
-      // The ads see a press first: a full-screen ad or the consent dialog takes them all.
-      auto* ads = runtime_.module<fw::ads::MobileAds>();
-      if (ads == nullptr || !ads->press(e.position)) input.reportPointerDown(e.pointer, e.position);
+    case fw::PointerPhase::Down:
+      boundary_->reportPointerDown(e.pointer, e.position);
       break;
-    }
     case fw::PointerPhase::Move:
-      input.reportPointerMove(e.pointer, e.position);
+      boundary_->reportPointerMove(e.pointer, e.position);
       break;
     case fw::PointerPhase::Up:
-      // Also when the ads took the down: the input drops an up it has no down for.
-      input.reportPointerUp(e.pointer, e.position);
+      boundary_->reportPointerUp(e.pointer, e.position);
       break;
   }
 }
@@ -173,7 +195,12 @@ void WindowedRunner::frame() {
   const double ticked = clock_.tick();
   const double seconds = fixedStep_ > 0.0 ? fixedStep_ : ticked;
   const Clock::time_point start = Clock::now();
-  runtime_.frame(seconds);
+  if (recording_ != nullptr) {
+    recording_->frame(seconds);
+  } else {
+    boundary_->frame(seconds);
+  }
+  if (runtime_.services().takeReplaySaveRequest()) saveReplay();
   timing_.draw = module_->lastDrawSeconds();
   timing_.simulate = secondsSince(start) - timing_.draw;
   prepareNewClips();

@@ -16,6 +16,7 @@
 #include "platform/window.hpp"
 
 namespace fw {
+class OverlayPainter;
 class Renderer;
 class RenderModule;
 class SdlMixerAudio;
@@ -25,6 +26,11 @@ struct PointerInputEvent;
 
 namespace fareway {
 
+namespace replay {
+class InputBoundary;
+class Recording;
+}  // namespace replay
+
 struct WindowedOptions {
   fw::WindowOptions window;
   // Writes the window's picture there after afterFrames frames, then ends the run.
@@ -32,6 +38,8 @@ struct WindowedOptions {
   std::int64_t afterFrames = 1;
   // Extra game controller mapping files, read when they exist.
   std::vector<std::filesystem::path> gamepadMappings;
+  // Where F9 and the pause panel's button save the last minutes of the run.
+  std::filesystem::path dataFolder;
 };
 
 // Real seconds one frame took, by part.
@@ -44,7 +52,10 @@ struct FrameTiming {
 // The game in a window: SDL events into the runtime's input, the real clock
 // into its frames (the renderer draws in the draw phase), the picture on
 // screen, sound, gamepads. Sound and gamepads start after the first frame is
-// on screen, so that nothing slow stands between the start and it.
+// on screen, so that nothing slow stands between the start and it. With a
+// recording, everything the game takes goes through its boundary, and F9
+// (or the game's own request, from the pause panel) saves the last minutes
+// of the run as a replay, which a line over the picture tells.
 class WindowedRunner final : public Backend {
  public:
   // Opens the window and the renderer and adds the draw module to the
@@ -75,6 +86,11 @@ class WindowedRunner final : public Backend {
   void setFixedStep(double seconds) { fixedStep_ = seconds; }
   // When the last frame's picture was handed to the display.
   std::chrono::steady_clock::time_point lastPresented() const { return presented_; }
+  // From the next frame on, the run is recorded there (the window's size is
+  // handed over again, so that the recording holds it).
+  void setRecording(replay::Recording* recording) override;
+  // The last line shown over the picture about a saved replay.
+  const std::string& notice() const { return notice_; }
 
  private:
   void pumpEvents();
@@ -84,6 +100,8 @@ class WindowedRunner final : public Backend {
   // Hands the clips the game made since the last look to the preparer (only with the sound device open).
   void prepareNewClips();
   void noteScene();
+  void saveReplay();
+  void drawOverlay(fw::OverlayPainter& painter);
 
   fw::Runtime& runtime_;
   WindowedOptions options_;
@@ -93,6 +111,11 @@ class WindowedRunner final : public Backend {
   std::unique_ptr<fw::Renderer> renderer_;
   fw::RenderModule* module_ = nullptr;
   fw::Gamepads gamepads_;
+  std::unique_ptr<replay::InputBoundary> ownBoundary_;  // when nothing is recorded
+  replay::InputBoundary* boundary_ = nullptr;
+  replay::Recording* recording_ = nullptr;
+  std::string notice_;
+  double noticeUntil_ = 0.0;  // real seconds since start
   fw::FrameClock clock_;
   fw::ClipPreparer clips_;
   std::size_t assetsSeen_ = 0;  // of the asset library, looked through for clips

@@ -6,13 +6,10 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/core/input_sink.hpp"
 #include "engine/core/math.hpp"
 
 namespace fw {
-
-// Which pointer an event is about: the mouse, a finger (the touch screen's
-// own id), or the whole presses that reportPointerPress makes.
-using PointerId = std::int64_t;
 
 enum class PointerPhase {
   Down,  // touches the screen (the mouse's main button goes down)
@@ -40,22 +37,22 @@ struct PointerState {
 // downs, moves and ups at any time; beginFrame() turns them into this frame's
 // held and pressed keys and pointer events, so every script of a frame sees
 // the same input.
-class Input {
+class Input final : public InputSink {
  public:
   static constexpr PointerId kMouse = -1;  // the mouse's main button
   static constexpr PointerId kTap = -2;    // presses reported whole
 
   // Key names are lower case: "escape", "space", "left", "a", "f11"...
-  void reportKeyDown(std::string_view key);
-  void reportKeyUp(std::string_view key);
+  void reportKeyDown(std::string_view key) override;
+  void reportKeyUp(std::string_view key) override;
 
   // Pointers, positions in screen pixels with the origin top left. A down of
   // a pointer that is already down lifts it first; moves and ups of a pointer
   // that is not down are dropped (a hovering mouse, an up whose down the ads
   // took). Moves of a pointer between two frames merge into its last one.
-  void reportPointerDown(PointerId pointer, const Vec2& position);
-  void reportPointerMove(PointerId pointer, const Vec2& position);
-  void reportPointerUp(PointerId pointer, const Vec2& position);
+  void reportPointerDown(PointerId pointer, const Vec2& position) override;
+  void reportPointerMove(PointerId pointer, const Vec2& position) override;
+  void reportPointerUp(PointerId pointer, const Vec2& position) override;
   // A whole press at one position: a down and an up of kTap.
   void reportPointerPress(const Vec2& position);
 
@@ -76,7 +73,7 @@ class Input {
 
   // Analogue driving axes in [-1, 1] from a gamepad; 0 without one.
   float axis(std::string_view name) const;
-  void setAxis(std::string_view name, float value);
+  void setAxis(std::string_view name, float value) override;
 
  private:
   PointerState* downPointer(PointerId pointer);

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/signal.hpp"
@@ -16,6 +17,12 @@ class Services {
 
   void quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
+
+  // The player asked (from the pause panel) to save the last minutes of the
+  // run as a replay; the windowed runner saves it after the frame.
+  void requestReplaySave() { replaySaveRequested_ = true; }
+  // Whether it was asked for since the last call.
+  bool takeReplaySaveRequest() { return std::exchange(replaySaveRequested_, false); }
 
   // Opens a fixed https address in the system browser, without a shell; in
   // headless runs only records it. Anything that is not a plain https address
@@ -39,6 +46,7 @@ class Services {
 
  private:
   bool quitRequested_ = false;
+  bool replaySaveRequested_ = false;
   bool headless_ = true;
   std::vector<std::string> openedUrls_;
   int sleepTimeout_ = 0;

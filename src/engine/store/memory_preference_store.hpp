@@ -17,6 +17,7 @@ class MemoryPreferenceStore final : public PreferenceStore {
   void setInt(std::string_view key, int value) override;
   void save() override {}
   void deleteKey(std::string_view key) override;
+  std::vector<std::pair<std::string, int>> entries() const override { return sortedEntries(values_); }
 
  private:
   PreferenceMap values_;

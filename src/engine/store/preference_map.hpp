@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace fw {
 
@@ -17,5 +19,8 @@ struct StringHash {
 
 // The in-memory copy of the stored values.
 using PreferenceMap = std::unordered_map<std::string, int, StringHash, std::equal_to<>>;
+
+// Its keys and values in key order.
+std::vector<std::pair<std::string, int>> sortedEntries(const PreferenceMap& values);
 
 }  // namespace fw

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace fw {
 
@@ -43,6 +45,8 @@ class PreferenceStore {
   // Writes out anything held back and checkpoints the database.
   virtual void save() = 0;
   virtual void deleteKey(std::string_view key) = 0;
+  // Every stored key with its value, in key order.
+  virtual std::vector<std::pair<std::string, int>> entries() const = 0;
 
   // The SQLite store in `folder` (file "prefs.sqlite3"); falls back to an
   // in-memory store, with one report, when the folder cannot be written.

@@ -47,6 +47,7 @@ class SqlitePreferenceStore final : public PreferenceStore {
   void setInt(std::string_view key, int value) override;
   void save() override;
   void deleteKey(std::string_view key) override;
+  std::vector<std::pair<std::string, int>> entries() const override { return sortedEntries(values_); }
 
   // Whether writes reach the file.
   enum class Saving {

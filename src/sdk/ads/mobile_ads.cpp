@@ -27,7 +27,7 @@ AdError invalidUnit() {
 
 }  // namespace
 
-MobileAds::MobileAds(Runtime& runtime, Settings settings) : runtime_(runtime), queue_(runtime) {
+MobileAds::MobileAds(Runtime& runtime, Settings settings) : runtime_(runtime), queue_(runtime, "ads") {
   consent_.reset(new ConsentInformation(*this, settings.dataFolder / "consent.json", settings.consentDialog));
   focusSubscription_ = runtime_.services().focusChanged().subscribe([this](bool focused) {
     const AppState state = focused ? AppState::Foreground : AppState::Background;

@@ -8,7 +8,7 @@
 namespace fw::analytics {
 
 Analytics::Analytics(Runtime& runtime, const std::filesystem::path& dataFolder)
-    : runtime_(runtime), queue_(runtime), file_(dataFolder / "events.jsonl", runtime.log()) {
+    : runtime_(runtime), queue_(runtime, "analytics"), file_(dataFolder / "events.jsonl", runtime.log()) {
   focusSubscription_ =
       runtime_.services().focusChanged().subscribe([this](bool focused) { focusChanged(focused); });
 }

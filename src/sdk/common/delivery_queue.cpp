@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/runtime.hpp"
+#include "sdk/common/delivery_pacing.hpp"
 
 namespace fw::sdk {
 
@@ -13,8 +14,9 @@ namespace {
 constexpr double kDueSlack = 1e-9;
 }  // namespace
 
-DeliveryQueue::DeliveryQueue(Runtime& runtime) : state_(std::make_shared<State>()) {
+DeliveryQueue::DeliveryQueue(Runtime& runtime, std::string name) : state_(std::make_shared<State>()) {
   state_->runtime = &runtime;
+  state_->name = std::move(name);
 }
 
 DeliveryQueue::~DeliveryQueue() {
@@ -51,10 +53,13 @@ void DeliveryQueue::pump(const std::weak_ptr<State>& weak) {
   const double now = state->runtime->time().realtimeSinceStartup();
   const Ticket scheduledBefore = state->lastTicket;
 
+  DeliveryPacing* pacing = state->runtime->module<DeliveryPacing>();
   std::vector<std::pair<double, Ticket>> due;
   for (const Item& item : state->items) {
-    if (item.ticket <= scheduledBefore && item.due <= now + kDueSlack)
-      due.emplace_back(item.due, item.ticket);
+    if (item.ticket > scheduledBefore) continue;
+    bool ready = item.due <= now + kDueSlack;
+    if (pacing != nullptr) ready = pacing->release(state->name, item.ticket, ready);
+    if (ready) due.emplace_back(item.due, item.ticket);
   }
   std::sort(due.begin(), due.end());
   for (const auto& [when, ticket] : due) {
@@ -64,6 +69,7 @@ void DeliveryQueue::pump(const std::weak_ptr<State>& weak) {
     if (it == state->items.end()) continue;
     std::function<void()> work = std::move(it->work);
     state->items.erase(it);
+    if (pacing != nullptr) pacing->delivered(state->name, ticket);
     work();
   }
   if (!state->items.empty()) postPump(state);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace fw {
@@ -18,11 +19,14 @@ namespace fw::sdk {
 // Work never runs inside the call that scheduled it; work scheduled while
 // earlier work runs waits for the next frame at the soonest. Work due in the
 // same frame runs in order of its due time, then in the order it was scheduled.
+// A DeliveryPacing module of the runtime, when there is one, hears of every
+// delivery and may hold work back or hand it over early.
 class DeliveryQueue {
  public:
   using Ticket = std::uint64_t;
 
-  explicit DeliveryQueue(Runtime& runtime);
+  // name: which SDK's queue it is, for the runtime's DeliveryPacing.
+  explicit DeliveryQueue(Runtime& runtime, std::string name = "queue");
   DeliveryQueue(const DeliveryQueue&) = delete;
   DeliveryQueue& operator=(const DeliveryQueue&) = delete;
   // Pending work is dropped; a frame that was to deliver it finds nothing.
@@ -44,6 +48,7 @@ class DeliveryQueue {
   };
   struct State {
     Runtime* runtime = nullptr;
+    std::string name;
     std::vector<Item> items;
     Ticket lastTicket = 0;
     bool pumpPosted = false;

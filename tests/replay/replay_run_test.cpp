@@ -1,0 +1,257 @@
+// Runs recorded through the boundary and played back: the same input gives
+// the same bus, bit for bit, and the same store; a change shows in the
+// second it was made; the ad network's answers arrive in the frame they came
+// in; a consent declined with a click is declined again.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <sstream>
+
+#include "app/headless_runner.hpp"
+#include "content/game_setup.hpp"
+#include "engine/core/runtime.hpp"
+#include "game/level/player_collision_control.hpp"
+#include "replay/game_version.hpp"
+#include "replay/recording.hpp"
+#include "replay/replay_player.hpp"
+#include "replay/start_state.hpp"
+#include "sdk/ads/mobile_ads.hpp"
+#include "sdk/analytics/analytics.hpp"
+#include "temp_folder.hpp"
+
+namespace fareway::replay {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+struct Pose {
+  fw::Vec3 position{0.0f};
+  fw::Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  bool operator==(const Pose&) const = default;
+};
+
+Pose busPose() {
+  const PlayerCollisionControl* handler = PlayerCollisionControl::Instance.get();
+  const fw::GameObject* bus = handler != nullptr ? handler->Player.get() : nullptr;
+  if (bus == nullptr) return {};
+  return {bus->transform().position(), bus->transform().rotation()};
+}
+
+// How a run ended: its replay file (when recorded), the bus and the store.
+struct Ending {
+  std::vector<std::uint8_t> file;
+  Pose pose;
+  std::vector<std::pair<std::string, int>> store;
+  std::optional<Difference> difference;
+  std::int64_t frames = 0;
+  std::optional<fw::ads::ConsentChoice> consent;
+  bool adsStarted = false;  // the ad network has initialised
+  std::size_t analyticsEvents = 0;
+};
+
+void noteSdks(fw::Runtime& runtime, Ending& e) {
+  if (auto* ads = runtime.module<fw::ads::MobileAds>()) {
+    e.consent = ads->consentInformation().choice();
+    e.adsStarted = ads->isInitialized();
+  }
+  if (auto* analytics = runtime.module<fw::analytics::Analytics>())
+    e.analyticsEvents = analytics->eventCount();
+}
+
+// The headless demo, recorded for `frames` frames, as the application runs it.
+Ending recordDemo(std::int64_t frames) {
+  fw::test::TempFolder folder;
+  fw::Runtime runtime;
+  runtime.random().seed(7);
+  StartState start = captureStart(runtime, folder.path(), 7, false);
+  GameOptions options;
+  options.dataFolder = folder.path();
+  installGame(runtime, options);
+  start.firstScene = HeadlessRunner::prepare(runtime);
+  start.selection = currentSelection();
+  Recording recording(runtime, start, kFrame, std::nullopt);
+  runtime.loadScene(start.firstScene);
+  std::ostringstream out;
+  HeadlessRunner runner(frames, kFrame, out);
+  runner.setRecording(&recording);
+  runner.run(runtime);
+  return {recording.recorder().file(), busPose(), runtime.prefs().entries(), std::nullopt,
+          recording.recorder().frames()};
+}
+
+// The replay played to its end in a fresh runtime; before, `change` may
+// alter the game it plays in.
+Ending play(std::vector<std::uint8_t> file, const std::function<void(fw::Runtime&)>& change = {}) {
+  fw::test::TempFolder folder;
+  ReplayReader reader(std::move(file), "test.fwreplay", gameVersion());
+  fw::Runtime runtime;
+  restoreStart(reader.header().start, runtime, folder.path());
+  GameOptions options;
+  options.dataFolder = folder.path();
+  options.consentDialog = reader.header().start.window;
+  installGame(runtime, options);
+  if (change) change(runtime);
+  ReplayPlayer player(runtime, std::move(reader));
+  while (player.step()) {
+  }
+  Ending e{{}, busPose(), runtime.prefs().entries(), player.difference(), player.played()};
+  noteSdks(runtime, e);
+  return e;
+}
+
+// The file again, each frame passed through `edit` first.
+std::vector<std::uint8_t> edited(const std::vector<std::uint8_t>& file,
+                                 const std::function<void(std::int64_t, Frame&)>& edit,
+                                 const std::function<void(ReplayHeader&)>& editHeader = {}) {
+  ReplayReader reader(file, "test.fwreplay", gameVersion());
+  ReplayHeader header = reader.header();
+  if (editHeader) editHeader(header);
+  Recorder recorder(header);
+  Frame f;
+  for (std::int64_t i = 0; reader.next(f); ++i) {
+    edit(i, f);
+    for (const Event& e : f.events) recorder.event(e);
+    recorder.endFrame(f.ticks, f.checkpoint);
+  }
+  return recorder.file();
+}
+
+class ReplayedDemo : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { recorded_ = new Ending(recordDemo(1500)); }
+  static void TearDownTestSuite() {
+    delete recorded_;
+    recorded_ = nullptr;
+  }
+  static const Ending& recorded() { return *recorded_; }
+
+ private:
+  static inline Ending* recorded_ = nullptr;
+};
+
+TEST_F(ReplayedDemo, EndsWithTheSameBusBitForBitAndTheSameStore) {
+  ASSERT_NE(recorded().pose, Pose{}) << "the demo drove no bus";
+  const Ending replayed = play(recorded().file);
+  EXPECT_FALSE(replayed.difference) << replayed.difference->what << " in second "
+                                    << replayed.difference->second;
+  EXPECT_EQ(replayed.frames, recorded().frames);
+  EXPECT_EQ(replayed.pose, recorded().pose);
+  EXPECT_EQ(replayed.store, recorded().store);
+}
+
+TEST_F(ReplayedDemo, AThrottleChangeShowsInTheSecondItWasMadeIn) {
+  // The first change of the throttle after 12 s of the run, made the other way.
+  std::optional<std::int64_t> changedIn;
+  double t = 0.0;
+  const auto file = edited(recorded().file, [&](std::int64_t, Frame& f) {
+    const double before = t;
+    t += static_cast<double>(f.ticks) * kFrame;
+    for (Event& e : f.events) {
+      auto* a = std::get_if<Axis>(&e);
+      if (changedIn || a == nullptr || a->axis != "throttle" || before < 12.0) continue;
+      a->value = 1.0f - a->value;
+      changedIn = static_cast<std::int64_t>(before) + 1;
+    }
+  });
+  ASSERT_TRUE(changedIn);
+  const Ending replayed = play(file);
+  ASSERT_TRUE(replayed.difference);
+  EXPECT_EQ(replayed.difference->what, "the bus's pose");
+  EXPECT_EQ(replayed.difference->second, *changedIn);
+}
+
+TEST_F(ReplayedDemo, AnotherStartingStoreShowsInTheFirstSecond) {
+  const auto file = edited(
+      recorded().file, [](std::int64_t, Frame&) {},
+      [](ReplayHeader& h) { h.start.store.emplace_back("zzz", 1); });
+  const Ending replayed = play(file);
+  ASSERT_TRUE(replayed.difference);
+  EXPECT_EQ(replayed.difference->what, "the store");
+  EXPECT_EQ(replayed.difference->second, 1);
+}
+
+TEST_F(ReplayedDemo, AControlPressedThatIsNotThereIsADifference) {
+  const auto file = edited(recorded().file, [](std::int64_t, Frame& f) {
+    for (Event& e : f.events) {
+      if (auto* p = std::get_if<Press>(&e)) p->path.push_back(999);
+    }
+  });
+  const Ending replayed = play(file);
+  ASSERT_TRUE(replayed.difference);
+  EXPECT_EQ(replayed.difference->what, "a control pressed in this frame is not there");
+}
+
+// A windowed run's way in, without the window: the screen, frames of the
+// real clock's length, and a click on the consent dialog; then half a minute
+// in the menu, where the ad network loads and shows its banners.
+Ending recordMenuRun() {
+  fw::test::TempFolder folder;
+  fw::Runtime runtime;
+  StartState start = captureStart(runtime, folder.path(), 11, true);
+  GameOptions options;
+  options.dataFolder = folder.path();
+  options.consentDialog = true;
+  installGame(runtime, options);
+  Recording recording(runtime, start, Recording::kWindowTickSeconds, std::nullopt);
+  recording.boundary().screen(1280, 720, 1.0f);
+  runtime.loadScene(0);
+  auto* ads = runtime.module<fw::ads::MobileAds>();
+  for (int i = 0; i < 600 && !ads->consentDialogOnScreen(); ++i) recording.frame(0.0167 + 0.0001 * (i % 3));
+  const auto dialog = ads->consentDialogOnScreen();
+  if (!dialog) return {};
+  const fw::Rect& no = dialog->declineButton;
+  const fw::Vec2 at{no.x + no.width / 2, no.y + no.height / 2};
+  recording.boundary().reportPointerDown(fw::Input::kMouse, at);
+  recording.boundary().reportPointerUp(fw::Input::kMouse, at);
+  for (int i = 0; i < 1800; ++i) recording.frame(0.0166);
+  Ending e{recording.recorder().file(), busPose(), runtime.prefs().entries(), std::nullopt,
+           recording.recorder().frames()};
+  noteSdks(runtime, e);
+  return e;
+}
+
+class ReplayedMenuRun : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { recorded_ = new Ending(recordMenuRun()); }
+  static void TearDownTestSuite() {
+    delete recorded_;
+    recorded_ = nullptr;
+  }
+  static const Ending& recorded() { return *recorded_; }
+
+ private:
+  static inline Ending* recorded_ = nullptr;
+};
+
+TEST_F(ReplayedMenuRun, AConsentDeclinedWithAClickIsDeclinedAgain) {
+  ASSERT_EQ(recorded().consent, fw::ads::ConsentChoice::Declined) << "the click did not answer the dialog";
+  ASSERT_TRUE(recorded().adsStarted) << "the ad network did not start";
+  const Ending replayed = play(recorded().file);
+  EXPECT_FALSE(replayed.difference) << replayed.difference->what << " in second "
+                                    << replayed.difference->second;
+  EXPECT_EQ(replayed.consent, fw::ads::ConsentChoice::Declined);
+  EXPECT_TRUE(replayed.adsStarted);
+  EXPECT_EQ(replayed.analyticsEvents, recorded().analyticsEvents);
+  EXPECT_EQ(replayed.store, recorded().store);
+}
+
+TEST_F(ReplayedMenuRun, TheAdNetworksAnswersArriveInTheFramesTheyCameIn) {
+  // SDKs that would answer later than the whole run lasts: the replay still
+  // hands each answer over in the frame the recorded run got it.
+  const Ending replayed = play(recorded().file, [](fw::Runtime& runtime) {
+    auto& outcomes = runtime.module<fw::ads::MobileAds>()->outcomes();
+    outcomes.init().latencySeconds = 100.0;
+    outcomes.consent().latencySeconds = 100.0;
+    for (fw::ads::AdFormat format : fw::ads::kAdFormats) outcomes.ad(format).latencySeconds = 100.0;
+    runtime.module<fw::analytics::Analytics>()->script().latencySeconds = 100.0;
+  });
+  EXPECT_FALSE(replayed.difference) << replayed.difference->what << " in second "
+                                    << replayed.difference->second;
+  EXPECT_TRUE(replayed.adsStarted);
+  EXPECT_EQ(replayed.analyticsEvents, recorded().analyticsEvents);
+}
+
+}  // namespace
+}  // namespace fareway::replay
