@@ -145,8 +145,8 @@ int runGame(const CommandLine& cmd, const DataFolder& folder, std::ostream& out,
   return status;
 }
 
-// --replay FILE: the recorded run played again from its start, headless,
-// and whether it went as recorded.
+// --replay FILE: the recorded run played again from its start, in the
+// window or headless, and whether it went as recorded.
 int runReplay(const CommandLine& cmd, const DataFolder& folder, std::ostream& out, std::ostream& err) {
   std::optional<replay::ReplayReader> reader;
   try {
@@ -169,10 +169,37 @@ int runReplay(const CommandLine& cmd, const DataFolder& folder, std::ostream& ou
   GameOptions options;
   options.dataFolder = folder.path();
   options.consentDialog = header.start.window;
+  const WindowModule* window = nullptr;
+  if (!cmd.headless) {
+    std::string why;
+    window = loadWindowModule(why);
+    if (window == nullptr) err << "fareway: cannot load the window (" << why << "); playing headless instead\n";
+  }
+  fw::AudioBackend* audio = nullptr;  // the runtime owns it
+  if (window != nullptr) {
+    options.audioDevice = [&runtime, &audio, window] {
+      auto device = window->makeAudio([&runtime](const std::string& line) { runtime.log().info(line); });
+      audio = device.get();
+      return device;
+    };
+  }
+  // The window opens on the size the run had, unless told otherwise.
+  WindowRequest request = windowRequest(cmd, folder);
+  if (const auto& screen = reader->firstScreen(); screen && !cmd.windowWidth) {
+    request.width = screen->width;
+    request.height = screen->height;
+  }
   installGame(runtime, options);
   try {
     replay::ReplayPlayer player(runtime, std::move(*reader));
-    while (player.step()) {
+    request.replay = &player;
+    std::unique_ptr<Backend> backend;
+    if (window != nullptr) backend = window->openWindow(runtime, request, audio, err);
+    if (backend != nullptr) {
+      backend->run(runtime);
+    } else {
+      while (player.step()) {
+      }
     }
     out << player.report() << "\n";
     const bool matched = !player.difference();

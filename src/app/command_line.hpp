@@ -20,10 +20,10 @@ struct CommandLine {
   bool help = false;
   bool version = false;
   bool headless = false;
-  bool verbose = false;                 // the game's log also goes to stderr as it is written
-  std::optional<std::int64_t> frames;   // headless demo length; unset: a few seconds
-  std::optional<double> frameSeconds;   // fixed frame time of headless runs, seconds
-  std::optional<std::uint64_t> seed;    // unset: seeded from the clock
+  bool verbose = false;                // the game's log also goes to stderr as it is written
+  std::optional<std::int64_t> frames;  // headless demo length; unset: a few seconds
+  std::optional<double> frameSeconds;  // fixed frame time of headless runs, seconds
+  std::optional<std::uint64_t> seed;   // unset: seeded from the clock
   std::optional<std::filesystem::path> dataDir;
   std::optional<std::filesystem::path> scenario;
   std::optional<std::filesystem::path> record;  // the whole run written there as a replay

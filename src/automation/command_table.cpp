@@ -9,6 +9,7 @@ const std::vector<CommandEntry>& commandTable() {
     addSetupCommands(t);
     addRunningCommands(t);
     addHookCommands(t);
+    addReplayCommand(t);
     return t;
   }();
   return table;

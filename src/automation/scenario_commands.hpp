@@ -66,5 +66,6 @@ void addHookChecks(std::vector<CheckEntry>& table);         // hook_checks.cpp
 void addSetupCommands(std::vector<CommandEntry>& table);    // setup_commands.cpp
 void addRunningCommands(std::vector<CommandEntry>& table);  // running_commands.cpp
 void addHookCommands(std::vector<CommandEntry>& table);     // hook_commands.cpp
+void addReplayCommand(std::vector<CommandEntry>& table);    // replay_command.cpp
 
 }  // namespace fareway::scenario

@@ -10,7 +10,9 @@ void RenderModule::drawPhase() {
     return;
   }
   const auto start = std::chrono::steady_clock::now();
-  renderer_->drawFrame(runtime_, width_, height_);
+  DrawOptions options;
+  options.camera = camera_;
+  renderer_->drawFrame(runtime_, width_, height_, options);
   lastDrawSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 

@@ -25,6 +25,8 @@ class RenderModule : public RuntimeModule {
   int height() const { return height_; }
   // Off: frames run without drawing (a minimised window).
   void setDrawing(bool drawing) { drawing_ = drawing; }
+  // The scene is drawn from this camera alone (null: the scene's own).
+  void setViewCamera(const Camera* camera) { camera_ = camera; }
   // Real seconds the last draw phase took on the CPU.
   double lastDrawSeconds() const { return lastDrawSeconds_; }
 
@@ -33,6 +35,7 @@ class RenderModule : public RuntimeModule {
  private:
   Runtime& runtime_;
   Renderer* renderer_ = nullptr;
+  const Camera* camera_ = nullptr;
   int width_ = 1280;
   int height_ = 720;
   bool drawing_ = true;

@@ -56,8 +56,14 @@ void Renderer::drawFrame(Runtime& runtime, int width, int height, const DrawOpti
     const int sceneWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
     const int sceneHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
     const bool scaled = sceneWidth < width || sceneHeight < height;
-    std::vector<Camera*> cameras = world->camerasByDepth();
-    std::erase_if(cameras, [](const Camera* c) { return !c->isActiveAndEnabled(); });
+    std::vector<const Camera*> cameras;
+    if (options.camera != nullptr) {
+      cameras.push_back(options.camera);
+    } else {
+      for (const Camera* c : world->camerasByDepth()) {
+        if (c->isActiveAndEnabled()) cameras.push_back(c);
+      }
+    }
     if (scaled && !cameras.empty()) {
       target_.bind(sceneWidth, sceneHeight);
       glViewport(0, 0, sceneWidth, sceneHeight);
@@ -76,10 +82,12 @@ void Renderer::drawFrame(Runtime& runtime, int width, int height, const DrawOpti
   }
 
   glViewport(0, 0, width, height);
-  const Vec2 screen(static_cast<float>(width), static_cast<float>(height));
+  Vec2 screen(static_cast<float>(width), static_cast<float>(height));
   std::vector<UiLayer> layers;
-  if (options.ui) {
-    if (auto* ui = runtime.module<UiModule>()) layers = ui->layers();
+  if (auto* ui = runtime.module<UiModule>()) {
+    // Laid out for the UI's screen (a replay's recorded window), drawn over this one.
+    screen = ui->screenSize();
+    if (options.ui) layers = ui->layers();
   }
   stats_.uiLayers = static_cast<int>(layers.size());
   ui_.draw(layers, screen, options.overlay ? overlay_ : std::function<void(OverlayPainter&)>{});

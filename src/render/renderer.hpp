@@ -17,6 +17,7 @@
 
 namespace fw {
 
+class Camera;
 class Runtime;
 
 // What one drawn frame held.
@@ -34,13 +35,17 @@ struct FrameStats {
 struct DrawOptions {
   bool ui = true;
   bool overlay = true;
+  // The scene seen from this camera alone instead of the scene's own (a
+  // replay's free views); it need not belong to a scene.
+  const Camera* camera = nullptr;
 };
 
 // The OpenGL renderer of a runtime's scene: every enabled camera by depth,
 // then the UI canvases, then the overlay. The cameras draw at the run's
 // resolution setting (the render world's), into an offscreen picture scaled
 // up onto the window when that is less than the window's own; the UI and
-// the overlay always draw at the window's. Needs a current OpenGL 3.3 core
+// the overlay always draw at the window's, laid out for the UI's screen
+// size (a replay's is the recorded window's). Needs a current OpenGL 3.3 core
 // context for its whole life.
 class Renderer {
  public:

@@ -71,7 +71,12 @@ ReplayReader::ReplayReader(std::vector<std::uint8_t> bytes, std::string name, st
   // Every frame once, so that nothing plays from a file that turns out wrong.
   rewind();
   Frame frame;
-  while (next(frame)) seconds_ += static_cast<double>(frame.ticks) * header_.tickSeconds;
+  while (next(frame)) {
+    seconds_ += static_cast<double>(frame.ticks) * header_.tickSeconds;
+    for (const Event& e : frame.events) {
+      if (const auto* s = std::get_if<Screen>(&e); s != nullptr && !firstScreen_) firstScreen_ = *s;
+    }
+  }
   frameCount_ = decoder_.frames();
   if (header_.showFrom > frameCount_) {
     fail(framesStart_, -1,

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -37,6 +38,8 @@ class ReplayReader {
   std::int64_t frameCount() const { return frameCount_; }
   // The recorded run's length: every frame's, seconds.
   double seconds() const { return seconds_; }
+  // The window's size when the run began, if it had one.
+  const std::optional<Screen>& firstScreen() const { return firstScreen_; }
 
   // The next frame, from the first on; false after the last.
   bool next(Frame& frame);
@@ -52,6 +55,7 @@ class ReplayReader {
   std::size_t framesStart_ = 0;  // offset of the first frame
   std::int64_t frameCount_ = 0;
   double seconds_ = 0.0;
+  std::optional<Screen> firstScreen_;
   std::size_t offset_ = 0;  // of the next frame
   FrameDecoder decoder_{1.0};
   bool ended_ = false;

@@ -24,7 +24,8 @@ StartState captureStart(fw::Runtime& runtime, const std::filesystem::path& dataF
 // The menu selection as it stands.
 StartState::Selection currentSelection();
 
-// Puts a fresh runtime, before the game is installed, where the recorded run
+// Puts a fresh runtime, before the game is installed (or at least before its
+// first frame, when the ad network must then reopen its consent), where the recorded run
 // started: the scripts' static fields as a fresh process has them, the menu
 // selection it started with, its seed, device memory and stored progress (in memory: a replay
 // never touches the player's saved progress), and the consent answer in

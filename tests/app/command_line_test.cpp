@@ -91,7 +91,30 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{{"--seed", "1", "--seed", "2"}, "--seed is given twice"},
         BadArgs{{"--headless=yes"}, "--headless takes no value"},
         BadArgs{{"--scenario", "a.scn", "--frames", "5"},
-                "--frames cannot be used with --scenario: the scenario says how long it runs"}));
+                "--frames cannot be used with --scenario: the scenario says how long it runs"},
+        BadArgs{{"--replay"}, "--replay needs a value"},
+        BadArgs{{"--record", "a", "--record", "b"}, "--record is given twice"},
+        BadArgs{
+            {"--record", "a", "--scenario", "b.scn"},
+            "--record cannot be used with --scenario: a scenario reaches into the game past what a player "
+            "gives it, which a replay cannot hold"},
+        BadArgs{{"--replay", "a", "--seed", "1"},
+                "--seed cannot be used with --replay: the replay plays from the start it recorded, in a data "
+                "folder "
+                "of its own"},
+        BadArgs{
+            {"--replay", "a", "--data-dir", "d"},
+            "--data-dir cannot be used with --replay: the replay plays from the start it recorded, in a data "
+            "folder of its own"},
+        BadArgs{{"--replay", "a", "--headless", "--screenshot", "s.png"},
+                "--screenshot needs the window: it cannot be used with --headless"}));
+
+TEST(CommandLine, ReadsWhereToRecordAndWhatToReplay) {
+  EXPECT_EQ(parse({"--record", "run.fwreplay"}).record, std::filesystem::path("run.fwreplay"));
+  const CommandLine c = parse({"--replay=run.fwreplay", "--headless"});
+  EXPECT_EQ(c.replay, std::filesystem::path("run.fwreplay"));
+  EXPECT_TRUE(c.headless);
+}
 
 }  // namespace
 }  // namespace fareway

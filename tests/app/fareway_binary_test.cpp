@@ -242,5 +242,50 @@ INSTANTIATE_TEST_SUITE_P(
                                   "1:1: expected a value, found the end of the file"}),
     [](const auto& info) { return info.param.name; });
 
+// A run recorded by one process and played by another (its addresses laid
+// out elsewhere) goes the same way, second for second.
+TEST_F(Binary, ARecordedRunReplaysInAnotherProcessExactly) {
+  const fs::path file = home_ / "demo.fwreplay";
+  const Outcome recorded = run({"--headless", "--frames", "900", "--record", file.string()});
+  ASSERT_EQ(recorded.status, 0) << recorded.err;
+  const Outcome played = run({"--headless", "--replay", file.string()});
+  EXPECT_EQ(played.status, 0) << played.err;
+  EXPECT_EQ(played.out,
+            "replay " + file.string() + ": 900 of 900 frames, 15 s; every second matched the recording\n");
+  EXPECT_EQ(played.err, "");
+  EXPECT_FALSE(fs::exists(playerData_ / "replays")) << "a replay keeps nothing of its own";
+}
+
+TEST_F(Binary, AReplayThatCannotBePlayedIsOneLineAndExitTwo) {
+  const fs::path file = home_ / "demo.fwreplay";
+  ASSERT_EQ(run({"--headless", "--frames", "60", "--record", file.string()}).status, 0);
+  std::string bytes = slurp(file);
+  // Another version of the game recorded it (the version follows the eight bytes of "FWREPLAY" and its
+  // length).
+  std::string other = bytes;
+  other.replace(9, 5, "0.0.9");
+  std::ofstream(home_ / "other.fwreplay", std::ios::binary) << other;
+  const Outcome r = run({"--headless", "--replay", (home_ / "other.fwreplay").string()});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err,
+            "fareway: " + (home_ / "other.fwreplay").string() +
+                ": it was recorded by fareway 0.0.9 and this is fareway 0.1.0; a replay plays only in the "
+                "version that recorded it\n");
+  EXPECT_EQ(r.out, "");
+  const Outcome missing = run({"--headless", "--replay", (home_ / "none.fwreplay").string()});
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_EQ(missing.err, "fareway: " + (home_ / "none.fwreplay").string() + ": there is no such file\n");
+}
+
+TEST_F(Binary, ARecordingThatCannotBeWrittenStopsTheStart) {
+  const Outcome r =
+      run({"--headless", "--frames", "1", "--record", (home_ / "no" / "such" / "x.fwreplay").string()});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(
+      r.err.rfind("fareway: --record: cannot write " + (home_ / "no" / "such" / "x.fwreplay").string(), 0),
+      0u)
+      << r.err;
+}
+
 }  // namespace
 }  // namespace fareway

@@ -7,12 +7,10 @@
 
 #include <functional>
 #include <optional>
-#include <sstream>
 
-#include "app/headless_runner.hpp"
 #include "content/game_setup.hpp"
 #include "engine/core/runtime.hpp"
-#include "game/level/player_collision_control.hpp"
+#include "recorded_runs.hpp"
 #include "replay/game_version.hpp"
 #include "replay/recording.hpp"
 #include "replay/replay_player.hpp"
@@ -23,63 +21,6 @@
 
 namespace fareway::replay {
 namespace {
-
-constexpr double kFrame = 1.0 / 60.0;
-
-struct Pose {
-  fw::Vec3 position{0.0f};
-  fw::Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-  bool operator==(const Pose&) const = default;
-};
-
-Pose busPose() {
-  const PlayerCollisionControl* handler = PlayerCollisionControl::Instance.get();
-  const fw::GameObject* bus = handler != nullptr ? handler->Player.get() : nullptr;
-  if (bus == nullptr) return {};
-  return {bus->transform().position(), bus->transform().rotation()};
-}
-
-// How a run ended: its replay file (when recorded), the bus and the store.
-struct Ending {
-  std::vector<std::uint8_t> file;
-  Pose pose;
-  std::vector<std::pair<std::string, int>> store;
-  std::optional<Difference> difference;
-  std::int64_t frames = 0;
-  std::optional<fw::ads::ConsentChoice> consent;
-  bool adsStarted = false;  // the ad network has initialised
-  std::size_t analyticsEvents = 0;
-};
-
-void noteSdks(fw::Runtime& runtime, Ending& e) {
-  if (auto* ads = runtime.module<fw::ads::MobileAds>()) {
-    e.consent = ads->consentInformation().choice();
-    e.adsStarted = ads->isInitialized();
-  }
-  if (auto* analytics = runtime.module<fw::analytics::Analytics>())
-    e.analyticsEvents = analytics->eventCount();
-}
-
-// The headless demo, recorded for `frames` frames, as the application runs it.
-Ending recordDemo(std::int64_t frames) {
-  fw::test::TempFolder folder;
-  fw::Runtime runtime;
-  runtime.random().seed(7);
-  StartState start = captureStart(runtime, folder.path(), 7, false);
-  GameOptions options;
-  options.dataFolder = folder.path();
-  installGame(runtime, options);
-  start.firstScene = HeadlessRunner::prepare(runtime);
-  start.selection = currentSelection();
-  Recording recording(runtime, start, kFrame, std::nullopt);
-  runtime.loadScene(start.firstScene);
-  std::ostringstream out;
-  HeadlessRunner runner(frames, kFrame, out);
-  runner.setRecording(&recording);
-  runner.run(runtime);
-  return {recording.recorder().file(), busPose(), runtime.prefs().entries(), std::nullopt,
-          recording.recorder().frames()};
-}
 
 // The replay played to its end in a fresh runtime; before, `change` may
 // alter the game it plays in.

@@ -18,6 +18,10 @@ class Runtime;
 
 namespace fareway {
 
+namespace replay {
+class ReplayPlayer;
+}
+
 // What the window module is asked for. The window, its drawing and its sound
 // (SDL, OpenGL, SDL_mixer and the fifty-odd libraries under them) live in a
 // module of their own, loaded only when a run opens a window: a headless run
@@ -33,6 +37,9 @@ struct WindowRequest {
   std::vector<std::filesystem::path> gamepadMappings;
   // Where F9 and the pause panel's button save the last minutes of the run.
   std::filesystem::path dataFolder;
+  // A replay to show instead of the game played: the window's keys drive
+  // the replay, and the game hears nothing from the window.
+  replay::ReplayPlayer* replay = nullptr;
 };
 
 // The module's one entry point, "fareway_window_module", returns this table.

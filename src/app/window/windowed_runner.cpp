@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "app/window/ad_overlay.hpp"
+#include "app/window/replay_viewer.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/media/asset_library.hpp"
 #include "engine/media/audio_clip.hpp"
@@ -74,6 +75,15 @@ void WindowedRunner::setRecording(replay::Recording* recording) {
   applySize();
 }
 
+void WindowedRunner::showReplay(replay::ReplayPlayer& player) {
+  viewer_ = std::make_unique<ReplayViewer>(runtime_, player);
+  // A replay opens no browser.
+  runtime_.services().setHeadless(true);
+  if (auto* ui = runtime_.module<fw::UiModule>())
+    ui->setScreenSize(fw::UiModule::kDefaultWidth, fw::UiModule::kDefaultHeight);
+  if (auto* ads = runtime_.module<fw::ads::MobileAds>()) ads->setDisplay(fw::ads::Display{});
+}
+
 void WindowedRunner::applySize() {
   const int w = window_->drawableWidth();
   const int h = window_->drawableHeight();
@@ -96,9 +106,11 @@ void WindowedRunner::saveReplay() {
 
 void WindowedRunner::drawOverlay(fw::OverlayPainter& painter) {
   if (const auto* ads = runtime_.module<fw::ads::MobileAds>()) drawAds(*ads, painter);
+  if (viewer_ != nullptr) viewer_->drawOverlay(painter);
   if (!notice_.empty() && runtime_.time().realtimeSinceStartup() < noticeUntil_) {
-    const float w = static_cast<float>(module_->width());
-    const float h = static_cast<float>(module_->height());
+    const fw::Vec2 screen = fw::UiModule::screenSizeOf(&runtime_);
+    const float w = screen.x;
+    const float h = screen.y;
     const float line = std::max(16.0f, h * 0.03f);
     const fw::Rect band{0.0f, h - line * 2.2f, w, line * 1.8f};
     painter.fill(band, {0.0f, 0.0f, 0.0f, 0.7f});
@@ -141,6 +153,29 @@ void WindowedRunner::pumpEvents() {
     }
   }
   if (gamepads_.started()) gamepads_.apply(*boundary_);
+}
+
+void WindowedRunner::pumpViewerEvents() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) {
+    const fw::PointerSpace space{window_->pixelScaleX(), window_->pixelScaleY(),
+                                 static_cast<float>(window_->drawableWidth()),
+                                 static_cast<float>(window_->drawableHeight())};
+    const auto translated = fw::translateEvent(event, space);
+    if (!translated) continue;
+    if (const auto* key = std::get_if<fw::KeyEvent>(&*translated)) {
+      if (!key->down) continue;
+      if (key->key == "f11") window_->toggleFullscreen();
+      if (!viewer_->key(key->key)) finished_ = true;
+    } else if (std::holds_alternative<fw::ResizeEvent>(*translated)) {
+      // The game keeps the screen it was recorded on; only the picture changes size.
+      module_->setTargetSize(window_->drawableWidth(), window_->drawableHeight());
+    } else if (std::holds_alternative<fw::FocusEvent>(*translated)) {
+      minimised_ = (SDL_GetWindowFlags(window_->handle()) & SDL_WINDOW_MINIMIZED) != 0;
+    } else if (std::holds_alternative<fw::QuitEvent>(*translated)) {
+      finished_ = true;
+    }
+  }
 }
 
 void WindowedRunner::reportPointer(const fw::PointerInputEvent& e) {
@@ -186,16 +221,23 @@ void WindowedRunner::noteScene() {
 
 void WindowedRunner::frame() {
   if (finished_) return;
-  pumpEvents();
-  if (runtime_.services().quitRequested()) {
-    finished_ = true;
-    return;
+  if (viewer_ != nullptr) {
+    pumpViewerEvents();
+    if (finished_) return;
+  } else {
+    pumpEvents();
+    if (runtime_.services().quitRequested()) {
+      finished_ = true;
+      return;
+    }
   }
   module_->setDrawing(!minimised_);
   const double ticked = clock_.tick();
   const double seconds = fixedStep_ > 0.0 ? fixedStep_ : ticked;
   const Clock::time_point start = Clock::now();
-  if (recording_ != nullptr) {
+  if (viewer_ != nullptr) {
+    viewer_->advance(seconds, *module_);
+  } else if (recording_ != nullptr) {
     recording_->frame(seconds);
   } else {
     boundary_->frame(seconds);
@@ -228,7 +270,8 @@ void WindowedRunner::frame() {
   // With vsync the swap waits for the display, which is no work of the frame's.
   if (!minimised_)
     renderer_->noteFrameWork(timing_.simulate + timing_.draw + (window_->vsync() ? 0.0 : timing_.present));
-  if (runtime_.services().quitRequested()) finished_ = true;
+  // A replay's recorded quit leaves its window open on the verdict.
+  if (viewer_ == nullptr && runtime_.services().quitRequested()) finished_ = true;
   if (pacing_) {
     const double rate = minimised_ ? kMinimisedRate
                                    : fw::FrameClock::pacingRate(runtime_.time().targetFrameRate(),

@@ -26,9 +26,12 @@ struct PointerInputEvent;
 
 namespace fareway {
 
+class ReplayViewer;
+
 namespace replay {
 class InputBoundary;
 class Recording;
+class ReplayPlayer;
 }  // namespace replay
 
 struct WindowedOptions {
@@ -91,9 +94,15 @@ class WindowedRunner final : public Backend {
   void setRecording(replay::Recording* recording) override;
   // The last line shown over the picture about a saved replay.
   const std::string& notice() const { return notice_; }
+  // From the next frame on the window shows a replay through viewer: the
+  // keys go to the viewer, the game hears nothing from the window.
+  // The game's screen goes back to what a fresh start has: the replay gives
+  // it the recorded one.
+  void showReplay(replay::ReplayPlayer& player);
 
  private:
   void pumpEvents();
+  void pumpViewerEvents();
   void reportPointer(const fw::PointerInputEvent& event);
   void applySize();
   void afterFirstFrame();
@@ -114,6 +123,7 @@ class WindowedRunner final : public Backend {
   std::unique_ptr<replay::InputBoundary> ownBoundary_;  // when nothing is recorded
   replay::InputBoundary* boundary_ = nullptr;
   replay::Recording* recording_ = nullptr;
+  std::unique_ptr<ReplayViewer> viewer_;
   std::string notice_;
   double noticeUntil_ = 0.0;  // real seconds since start
   fw::FrameClock clock_;

@@ -27,8 +27,9 @@ AdError invalidUnit() {
 
 }  // namespace
 
-MobileAds::MobileAds(Runtime& runtime, Settings settings) : runtime_(runtime), queue_(runtime, "ads") {
-  consent_.reset(new ConsentInformation(*this, settings.dataFolder / "consent.json", settings.consentDialog));
+MobileAds::MobileAds(Runtime& runtime, Settings settings)
+    : runtime_(runtime), consentFile_(settings.dataFolder / "consent.json"), queue_(runtime, "ads") {
+  reopenConsent(settings.consentDialog);
   focusSubscription_ = runtime_.services().focusChanged().subscribe([this](bool focused) {
     const AppState state = focused ? AppState::Foreground : AppState::Background;
     queue_.schedule(0.0, [this, state] { appStateChanged_.raise(state); });
@@ -39,6 +40,10 @@ MobileAds::~MobileAds() {
   runtime_.services().focusChanged().unsubscribe(focusSubscription_);
   for (FullScreenAd* ad : ads_) ad->ads_ = nullptr;
   for (BannerView* view : banners_) view->ads_ = nullptr;
+}
+
+void MobileAds::reopenConsent(bool consentDialog) {
+  consent_.reset(new ConsentInformation(*this, consentFile_, consentDialog));
 }
 
 // --- Initialisation

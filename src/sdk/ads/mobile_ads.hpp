@@ -73,6 +73,11 @@ class MobileAds final : public RuntimeModule {
   // the window's focus), on the main loop between frames.
   Signal<AppState>& appStateChanged() { return appStateChanged_; }
   ConsentInformation& consentInformation() { return *consent_; }
+  // Reads the stored consent answer again and asks from now on with a dialog
+  // or not, as the network does when it starts: for a replay that starts the
+  // game over in a runtime made for something else. Only before anything has
+  // asked about consent.
+  void reopenConsent(bool consentDialog);
   // Whether ad requests are answered now: only once the network is
   // initialised and the user's consent is known (answered in this run or an
   // earlier one). Requests made before wait, and go out then in the order
@@ -170,6 +175,7 @@ class MobileAds final : public RuntimeModule {
   void deliverToAd(std::uint64_t adId, double latency, Fn&& fn);
 
   Runtime& runtime_;
+  std::filesystem::path consentFile_;
   sdk::DeliveryQueue queue_;
   Outcomes outcomes_;
   Display display_;
