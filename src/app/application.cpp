@@ -173,7 +173,8 @@ int runReplay(const CommandLine& cmd, const DataFolder& folder, std::ostream& ou
   if (!cmd.headless) {
     std::string why;
     window = loadWindowModule(why);
-    if (window == nullptr) err << "fareway: cannot load the window (" << why << "); playing headless instead\n";
+    if (window == nullptr)
+      err << "fareway: cannot load the window (" << why << "); playing headless instead\n";
   }
   fw::AudioBackend* audio = nullptr;  // the runtime owns it
   if (window != nullptr) {

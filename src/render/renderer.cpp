@@ -27,14 +27,16 @@ glm::ivec4 viewportOf(const Camera& camera, int width, int height) {
 
 }  // namespace
 
-Renderer::Renderer(const std::string& fontPath) : glyphs_(fontPath), scene_(meshes_, textures_), ui_(textures_, glyphs_) {}
+Renderer::Renderer(const std::string& fontPath)
+    : glyphs_(fontPath), scene_(meshes_, textures_), ui_(textures_, glyphs_) {}
 
 Renderer::~Renderer() = default;
 
 std::string Renderer::describeContext() {
   const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  return std::string("OpenGL ") + (version != nullptr ? version : "?") + " on " + (renderer != nullptr ? renderer : "?");
+  return std::string("OpenGL ") + (version != nullptr ? version : "?") + " on " +
+         (renderer != nullptr ? renderer : "?");
 }
 
 void Renderer::drawFrame(Runtime& runtime, int width, int height, const DrawOptions& options) {
@@ -51,8 +53,9 @@ void Renderer::drawFrame(Runtime& runtime, int width, int height, const DrawOpti
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   if (auto* world = runtime.module<RenderWorld>()) {
-    const float scale =
-        world->resolution() == RenderWorld::kAutoResolution ? auto_.scale() : static_cast<float>(world->resolution()) / 100.0f;
+    const float scale = world->resolution() == RenderWorld::kAutoResolution
+                            ? auto_.scale()
+                            : static_cast<float>(world->resolution()) / 100.0f;
     const int sceneWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
     const int sceneHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
     const bool scaled = sceneWidth < width || sceneHeight < height;

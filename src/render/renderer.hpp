@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/media/texture.hpp"
+#include "render/auto_resolution.hpp"
 #include "render/glyph_cache.hpp"
 #include "render/mesh_cache.hpp"
-#include "render/auto_resolution.hpp"
 #include "render/overlay_painter.hpp"
 #include "render/scene_renderer.hpp"
 #include "render/scene_target.hpp"

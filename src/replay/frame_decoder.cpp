@@ -123,6 +123,9 @@ Event FrameDecoder::event(ByteReader& in) {
       d.ticket = lastTicket_[index];
       return d;
     }
+    case EventType::LoadSteps:
+      noPayload();
+      return LoadSteps{static_cast<int>(in.integer("a load's steps", 1, format::kMaxLoadSteps))};
   }
   in.fail(at, "an event of unknown kind " + std::to_string(first & format::kTypeMask));
 }

@@ -77,6 +77,9 @@ void FrameEncoder::event(const Event& event) {
           const std::size_t index = names_.find(e.queue)->second;
           events_.signedVarint(static_cast<std::int64_t>(e.ticket - lastTicket_[index]));
           lastTicket_[index] = e.ticket;
+        } else if constexpr (std::is_same_v<T, LoadSteps>) {
+          events_.byte(head(EventType::LoadSteps));
+          events_.varint(static_cast<std::uint64_t>(e.steps));
         }
       },
       event);

@@ -31,6 +31,7 @@ enum class EventType : std::uint8_t {
   Press = 7,
   ClockRead = 8,
   Delivery = 9,
+  LoadSteps = 10,
 };
 constexpr std::uint8_t kTypeMask = 0x0f;
 // Keys, axes and queues are named once: the first time as a text (this
@@ -43,6 +44,7 @@ constexpr std::size_t kMaxNameLength = 64;  // bytes
 constexpr std::size_t kMaxPathDepth = 64;
 constexpr std::int64_t kMaxSiblingIndex = 1 << 20;
 constexpr std::int64_t kMaxScene = 1 << 10;
+constexpr std::int64_t kMaxLoadSteps = 1 << 20;
 constexpr int kMaxScreenSide = 16384;  // pixels
 constexpr float kMaxDensity = 64.0f;
 constexpr float kMaxPointerCoordinate = 1e6f;  // pixels

@@ -125,6 +125,8 @@ bool InputBoundary::apply(const Event& event) {
     screen(s->width, s->height, s->density);
   } else if (std::holds_alternative<Quit>(event)) {
     quit();
+  } else if (const auto* l = std::get_if<LoadSteps>(&event)) {
+    runtime_.setAsyncStepsNextFrame(l->steps);
   } else if (const auto* pr = std::get_if<Press>(&event)) {
     fw::Selectable* control = controlAt(runtime_, *pr);
     if (control == nullptr) return false;
@@ -150,6 +152,7 @@ std::optional<Checkpoint> InputBoundary::frameOfTicks(std::int64_t ticks) {
   }
   if (recorder_ != nullptr) {
     flushMove();
+    if (const int steps = runtime_.asyncStepsLastFrame(); steps > 0) recorder_->event(LoadSteps{steps});
     recorder_->endFrame(ticks, checkpoint);
   }
   return checkpoint;

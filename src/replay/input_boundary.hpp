@@ -49,9 +49,10 @@ class InputBoundary final : public fw::InputSink {
   // A control pressed as a pointer would, wherever it is on the screen; false
   // when it does not take presses.
   bool press(fw::Selectable& control);
-  // A recorded event, through the door it came in by. False for a press of a
-  // control that is not there. The frame's clock readings and SDK answers
-  // are left to the SdkBoundary.
+  // A recorded event, through the door it came in by (a load's steps go to
+  // the runtime for the frame to come). False for a press of a control that
+  // is not there. The frame's clock readings and SDK answers are left to the
+  // SdkBoundary.
   bool apply(const Event& event);
 
   // One frame of about `seconds`: whole ticks, the rest carried to the next.

@@ -12,9 +12,10 @@
 namespace fareway::replay {
 
 // What the game takes from outside, one value at a time, in the order it
-// came. The first six come in between frames, from the devices and the
-// window; the rest while a frame runs, from the ad network's and the
-// analytics service's side of the boundary.
+// came. The first seven come in between frames, from the devices, the window
+// and the headless autopilot; the rest while a frame runs, from the ad
+// network's and the analytics service's side of the boundary and from the
+// real clock that paces a background load.
 struct Key {
   std::string key;  // the input's key name ("left", "w", "escape")
   bool down = true;
@@ -58,7 +59,13 @@ struct Delivery {
   std::uint64_t ticket = 0;  // which of its scheduled answers
 };
 
-using Event = std::variant<Key, Pointer, Axis, Focus, Screen, Quit, Press, ClockRead, Delivery>;
+// A background scene load built that many steps in the frame: as many as its
+// budget of real time allowed.
+struct LoadSteps {
+  int steps = 0;
+};
+
+using Event = std::variant<Key, Pointer, Axis, Focus, Screen, Quit, Press, ClockRead, Delivery, LoadSteps>;
 
 // Taken after a frame once each second of the run: the bus's pose and the
 // saved progress, hashed, so that a playback can say where it went its own way.

@@ -27,6 +27,8 @@ bool ReplayPlayer::step() {
   const auto second = static_cast<std::int64_t>(std::floor(runtime_.time().realtimeSinceStartup())) + 1;
   SdkBoundary& sdk = SdkBoundary::of(runtime_);
   sdk.play(frame_.events);
+  // A frame that recorded no steps of a background load took none.
+  runtime_.setAsyncStepsNextFrame(0);
   for (const Event& e : frame_.events) {
     if (!boundary_.apply(e)) differs(second, "a control pressed in this frame is not there");
   }

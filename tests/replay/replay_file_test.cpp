@@ -53,9 +53,10 @@ std::vector<Frame> sampleFrames() {
   frames.push_back({10000,
                     {Press{-1, {0, 3, 1}}, Delivery{"ads", 4}, Delivery{"analytics", 1}, Delivery{"ads", 2}},
                     Checkpoint{3, 0, 0xffffffff}});
-  frames.push_back({9999,
-                    {ClockRead{1'740'821'399'000'000'000}, Axis{"steer", 1.0f}, Focus{false}, Quit{}},
-                    std::nullopt});
+  frames.push_back(
+      {9999,
+       {ClockRead{1'740'821'399'000'000'000}, Axis{"steer", 1.0f}, LoadSteps{12}, Focus{false}, Quit{}},
+       std::nullopt});
   frames.push_back({9999, {}, Checkpoint{4, 1, 2}});
   return frames;
 }
@@ -93,6 +94,7 @@ bool sameEvent(const Event& a, const Event& b) {
         if constexpr (std::is_same_v<T, Press>) return x.scene == y.scene && x.path == y.path;
         if constexpr (std::is_same_v<T, ClockRead>) return x.nanoseconds == y.nanoseconds;
         if constexpr (std::is_same_v<T, Delivery>) return x.queue == y.queue && x.ticket == y.ticket;
+        if constexpr (std::is_same_v<T, LoadSteps>) return x.steps == y.steps;
       },
       a);
 }

@@ -8,7 +8,7 @@
 #include "engine/core/runtime.hpp"
 #include "engine/media/camera.hpp"
 #include "engine/ui/ui_module.hpp"
-#include "game/transport/player_collision_control.hpp"
+#include "game/level/player_collision_control.hpp"
 #include "render/overlay_painter.hpp"
 #include "render/render_module.hpp"
 #include "replay/replay_player.hpp"

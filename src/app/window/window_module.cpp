@@ -27,8 +27,8 @@ std::unique_ptr<Backend> openWindow(fw::Runtime& runtime, const WindowRequest& r
   options.gamepadMappings = request.gamepadMappings;
   options.dataFolder = request.dataFolder;
   try {
-    auto runner =
-        std::make_unique<WindowedRunner>(runtime, std::move(options), dynamic_cast<fw::SdlMixerAudio*>(audio), err);
+    auto runner = std::make_unique<WindowedRunner>(runtime, std::move(options),
+                                                   dynamic_cast<fw::SdlMixerAudio*>(audio), err);
     if (request.replay != nullptr) runner->showReplay(*request.replay);
     return runner;
   } catch (const fw::WindowError& e) {

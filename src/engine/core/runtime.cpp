@@ -4,6 +4,7 @@
 #include <cassert>
 #include <chrono>
 #include <ctime>
+#include <utility>
 
 namespace fw {
 
@@ -53,7 +54,9 @@ GameObject* findDepthFirst(GameObject& o, Fn&& match) {
 }  // namespace
 
 Runtime::Runtime()
-    : random_(clockSeed()), prefs_(PreferenceStore::inMemory()), persistent_(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {
+    : random_(clockSeed()),
+      prefs_(PreferenceStore::inMemory()),
+      persistent_(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {
   persistent_->runtime_ = this;
   persistent_->order_ = 1 << 20;  // after every loaded scene
 }
@@ -184,14 +187,22 @@ void Runtime::applySceneSwitch() {
 }
 
 void Runtime::stepAsyncLoad() {
+  const int forced = std::exchange(forcedAsyncSteps_, -1);
+  asyncSteps_ = 0;
   if (async_ == nullptr || async_->cancelled_) return;
   AsyncOperation& op = *async_;
   const auto started = std::chrono::steady_clock::now();
-  do {
-    if (op.nextStep_ >= op.steps_.size()) break;
+  const auto more = [&] {
+    if (forced >= 0) return asyncSteps_ < forced;
+    // At least one step; more while the budget of real time lasts.
+    return asyncSteps_ == 0 ||
+           (asyncBudget_ > 0.0 &&
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() < asyncBudget_);
+  };
+  while (op.nextStep_ < op.steps_.size() && more()) {
     op.steps_[op.nextStep_++](*op.scene_);
-  } while (asyncBudget_ > 0.0 &&
-           std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() < asyncBudget_);
+    ++asyncSteps_;
+  }
   const float total = static_cast<float>(std::max<std::size_t>(op.steps_.size(), 1));
   op.progress_ = 0.9f * static_cast<float>(op.nextStep_) / total;
   if (op.nextStep_ >= op.steps_.size() && op.builtInFrame_ == 0) op.builtInFrame_ = time_.frameCount();
@@ -356,8 +367,9 @@ void Runtime::enabledChanged(Behaviour& b) {
 
 void Runtime::wake(const std::vector<Behaviour*>& behaviours) {
   std::vector<Behaviour*> ordered = behaviours;
-  std::stable_sort(ordered.begin(), ordered.end(),
-                   [](const Behaviour* a, const Behaviour* b) { return a->executionOrder() < b->executionOrder(); });
+  std::stable_sort(ordered.begin(), ordered.end(), [](const Behaviour* a, const Behaviour* b) {
+    return a->executionOrder() < b->executionOrder();
+  });
   std::vector<Ref<Behaviour>> refs(ordered.begin(), ordered.end());
   for (const auto& ref : refs) {
     Behaviour* b = ref.get();
@@ -433,7 +445,8 @@ void Runtime::sortByOrder(std::vector<Behaviour*>& list) const {
   std::vector<std::pair<std::vector<int>, Behaviour*>> keyed;
   keyed.reserve(list.size());
   for (Behaviour* b : list) keyed.emplace_back(orderKey(*b), b);
-  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::stable_sort(keyed.begin(), keyed.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
   for (std::size_t i = 0; i < list.size(); ++i) list[i] = keyed[i].second;
 }
 
@@ -460,10 +473,9 @@ void Runtime::refreshUpdateList() {
     // place, without sorting the whole list again (spawns happen every frame).
     for (Behaviour* b : added) {
       const std::vector<int> key = orderKey(*b);
-      const auto at = std::upper_bound(updating_.begin(), updating_.end(), key,
-                                       [this](const std::vector<int>& k, const Behaviour* other) {
-                                         return k < orderKey(*other);
-                                       });
+      const auto at = std::upper_bound(
+          updating_.begin(), updating_.end(), key,
+          [this](const std::vector<int>& k, const Behaviour* other) { return k < orderKey(*other); });
       updating_.insert(at, b);
     }
   }

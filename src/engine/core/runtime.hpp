@@ -83,6 +83,12 @@ class Runtime {
   std::shared_ptr<AsyncOperation> loadSceneAsync(std::string_view name);
   // Seconds of building a background load may take per frame; 0 = one step a frame.
   void setAsyncBudget(double seconds) { asyncBudget_ = seconds; }
+  // Steps of building the background load took in the last frame: with a
+  // budget, as many as its real time allowed, which a recording keeps.
+  int asyncStepsLastFrame() const { return asyncSteps_; }
+  // The next frame's background load takes exactly that many steps (as many
+  // as are left), whatever the budget: a replay takes the recorded number.
+  void setAsyncStepsNextFrame(int steps) { forcedAsyncSteps_ = steps; }
   Scene* activeScene() const { return active_.get(); }
   Scene& persistentScene() { return *persistent_; }
   std::vector<Scene*> liveScenes() const;
@@ -161,6 +167,8 @@ class Runtime {
   int pendingLoad_ = -1;
   std::shared_ptr<AsyncOperation> async_;
   double asyncBudget_ = 0.0;
+  int asyncSteps_ = 0;         // taken in the last frame
+  int forcedAsyncSteps_ = -1;  // for the next frame; -1: as the budget says
   int sceneOrder_ = 0;
 
   std::vector<Ref<Behaviour>> pendingStarts_;
