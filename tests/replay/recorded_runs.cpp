@@ -5,7 +5,7 @@
 #include "app/headless_runner.hpp"
 #include "content/game_setup.hpp"
 #include "engine/core/runtime.hpp"
-#include "game/transport/player_collision_control.hpp"
+#include "game/level/player_collision_control.hpp"
 #include "replay/recording.hpp"
 #include "replay/start_state.hpp"
 #include "sdk/ads/mobile_ads.hpp"
