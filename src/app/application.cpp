@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -47,6 +48,18 @@ WindowRequest windowRequest(const CommandLine& cmd, const DataFolder& folder) {
   return request;
 }
 
+// The window module's sound device, made when the game first asks for it;
+// `made` is pointed at it then.
+std::function<std::unique_ptr<fw::AudioBackend>()> soundDevice(fw::Runtime& runtime,
+                                                               const WindowModule& window,
+                                                               fw::AudioBackend*& made) {
+  return [&runtime, &window, &made] {
+    auto device = window.makeAudio([&runtime](const std::string& line) { runtime.log().info(line); });
+    made = device.get();
+    return device;
+  };
+}
+
 DataFolder openDataFolder(const CommandLine& cmd) {
   // A replay plays in a folder of its own: it never touches the player's progress.
   if ((cmd.scenario && !cmd.dataDir) || cmd.replay) return DataFolder::temporary();
@@ -86,13 +99,7 @@ int runGame(const CommandLine& cmd, const DataFolder& folder, std::ostream& out,
       err << "fareway: cannot load the window (" << why << "); running headless instead\n";
   }
   fw::AudioBackend* audio = nullptr;  // the runtime owns it
-  if (window != nullptr) {
-    options.audioDevice = [&runtime, &audio, window] {
-      auto device = window->makeAudio([&runtime](const std::string& line) { runtime.log().info(line); });
-      audio = device.get();
-      return device;
-    };
-  }
+  if (window != nullptr) options.audioDevice = soundDevice(runtime, *window, audio);
   try {
     installGame(runtime, options);
   } catch (const std::exception& e) {
@@ -177,13 +184,7 @@ int runReplay(const CommandLine& cmd, const DataFolder& folder, std::ostream& ou
       err << "fareway: cannot load the window (" << why << "); playing headless instead\n";
   }
   fw::AudioBackend* audio = nullptr;  // the runtime owns it
-  if (window != nullptr) {
-    options.audioDevice = [&runtime, &audio, window] {
-      auto device = window->makeAudio([&runtime](const std::string& line) { runtime.log().info(line); });
-      audio = device.get();
-      return device;
-    };
-  }
+  if (window != nullptr) options.audioDevice = soundDevice(runtime, *window, audio);
   // The window opens on the size the run had, unless told otherwise.
   WindowRequest request = windowRequest(cmd, folder);
   if (const auto& screen = reader->firstScreen(); screen && !cmd.windowWidth) {
