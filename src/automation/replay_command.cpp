@@ -1,5 +1,6 @@
 // `replay FILE [until SECONDS]`: a recorded run played inside a scenario,
-// from its start, so that checks can follow what it did.
+// from its start, so that checks can follow what it did. It counts as one
+// check, which fails when a second of it went otherwise than recorded.
 
 #include <filesystem>
 #include <optional>
@@ -51,8 +52,8 @@ CommandFn parseReplay(ArgumentReader& args, ParseContext&) {
     if (ads != nullptr) ads->reopenConsent(reader->header().start.window);
     replay::ReplayPlayer player(runtime, std::move(*reader));
     while ((!until || player.seconds() < *until - 1e-9) && player.step()) ctx.raiseDeferred();
-    // Checks decide what matters; a run that went its own way is said once.
-    if (player.difference()) ctx.note(player.report());
+    // One check, as an autopilot command is one: the part played went as recorded.
+    ctx.report({!player.difference(), "the replay to go as recorded", player.report()});
   };
 }
 

@@ -72,8 +72,6 @@ const ScenarioContext::Mark* ScenarioContext::markOf(const fw::GameObject& objec
   return nullptr;
 }
 
-void ScenarioContext::note(const std::string& text) { out_ << file_ << ":" << line_ << ": " << text << "\n"; }
-
 void ScenarioContext::report(const CheckResult& result) {
   if (result.holds) {
     ++passed_;

@@ -74,8 +74,6 @@ class ScenarioContext {
 
   // Counts a check and prints its failure line.
   void report(const CheckResult& result);
-  // Prints a line about the command that runs, which is no check.
-  void note(const std::string& text);
   int passed() const { return passed_; }
   int failed() const { return failed_; }
 

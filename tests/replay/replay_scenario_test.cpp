@@ -2,6 +2,7 @@
 // scenario from its start, so that checks can follow; where it may stand
 // and what it says of a file that cannot be played.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -11,6 +12,9 @@
 #include "content/game_setup.hpp"
 #include "engine/core/runtime.hpp"
 #include "recorded_runs.hpp"
+#include "replay/game_version.hpp"
+#include "replay/recorder.hpp"
+#include "replay/replay_reader.hpp"
 #include "temp_folder.hpp"
 
 namespace fareway::replay {
@@ -68,7 +72,7 @@ TEST_F(ReplayInAScenario, ChecksFollowWhatTheRecordedRunDid) {
           "expect prefs coins 1500\n"
           "expect prefs levels 2\n");
   EXPECT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_EQ(r.out, "3 passed, 0 failed\n");
+  EXPECT_EQ(r.out, "4 passed, 0 failed\n");
 }
 
 TEST_F(ReplayInAScenario, UntilStopsPartWayAndTheScenarioGoesOn) {
@@ -79,7 +83,29 @@ TEST_F(ReplayInAScenario, UntilStopsPartWayAndTheScenarioGoesOn) {
           "advance 1\n"
           "expect scene GamePlay\n");
   EXPECT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_EQ(r.out, "3 passed, 0 failed\n");
+  EXPECT_EQ(r.out, "4 passed, 0 failed\n");
+}
+
+// A recording whose frame 300 lasts twice as long as it did in the run it
+// claims to be goes otherwise from that second on: the replay's check fails,
+// naming the second.
+TEST_F(ReplayInAScenario, ARunThatGoesOtherwiseFailsItsCheck) {
+  ReplayReader reader(demo_->file, "demo.fwreplay", gameVersion());
+  Recorder recorder(reader.header());
+  Frame f;
+  for (std::int64_t i = 0; reader.next(f); ++i) {
+    for (const Event& e : f.events) recorder.event(e);
+    recorder.endFrame(i == 300 ? 2 * f.ticks : f.ticks, f.checkpoint);
+  }
+  const std::vector<std::uint8_t> file = recorder.file();
+  std::ofstream(folder / "other.fwreplay", std::ios::binary)
+      .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+  const RunResult r = run("replay other.fwreplay\n");
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_THAT(
+      r.out, ::testing::HasSubstr(scenarioName() + ":1: expected the replay to go as recorded, got replay "));
+  EXPECT_THAT(r.out, ::testing::HasSubstr("; it differs from second "));
+  EXPECT_THAT(r.out, ::testing::EndsWith("0 passed, 1 failed\n"));
 }
 
 TEST_F(ReplayInAScenario, ComesBeforeAnyFrameRuns) {
