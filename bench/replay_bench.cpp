@@ -52,11 +52,12 @@ const std::vector<std::uint8_t>& demoFile() {
   return file;
 }
 
-// The keyboard drive kept as a test, when the tree has it.
+// The window drive kept as a test (menus by mouse, the drive by the arrow
+// keys), when the tree has it.
 std::vector<std::uint8_t> keyboardDriveFile() {
-  std::ifstream in(
-      std::filesystem::path(FAREWAY_BENCH_DIR) / ".." / "tests" / "replays" / "outdoor_level_1.fwreplay",
-      std::ios::binary);
+  std::ifstream in(std::filesystem::path(FAREWAY_BENCH_DIR) / ".." / "tests" / "replays" /
+                       "outdoor_level_1_first_drive.fwreplay",
+                   std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
