@@ -1,19 +1,20 @@
 #include "content/game_setup.hpp"
 
-#include "content/script_classes.hpp"
-#include "content/menu/game_data_file.hpp"
+#include "content/ads/banner_safe_area.hpp"
 #include "content/gameplay/gameplay_scene.hpp"
+#include "content/menu/game_data_file.hpp"
 #include "content/menu/menu_links_file.hpp"
 #include "content/menu/menu_scene.hpp"
+#include "content/script_classes.hpp"
 #include "content/startup/startup_loader_scene.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/media/audio_backend.hpp"
 #include "engine/media/media.hpp"
 #include "engine/physics/physics_world.hpp"
-#include "vehicle/vehicle_settings.hpp"
 #include "engine/ui/ui_module.hpp"
 #include "sdk/ads/mobile_ads.hpp"
 #include "sdk/analytics/analytics.hpp"
+#include "vehicle/vehicle_settings.hpp"
 
 namespace fareway {
 
@@ -23,8 +24,10 @@ void installGame(fw::Runtime& runtime, const GameOptions& options) {
   runtime.addModule<fw::PhysicsWorld>(runtime);
   runtime.addModule<fw::VehicleSettings>();
   if (!options.dataFolder.empty()) {
-    runtime.addModule<fw::ads::MobileAds>(runtime, fw::ads::MobileAds::Settings{options.dataFolder, options.consentDialog});
+    runtime.addModule<fw::ads::MobileAds>(
+        runtime, fw::ads::MobileAds::Settings{options.dataFolder, options.consentDialog});
     runtime.addModule<fw::analytics::Analytics>(runtime, options.dataFolder);
+    keepUiClearOfBanners(runtime);
   }
 
   registerScriptClasses(runtime.scripts());

@@ -24,6 +24,7 @@
 #include "game/level/player_fall.hpp"
 #include "game/level/text_type_writter.hpp"
 #include "game/level/timer_test.hpp"
+#include "game/level/timer_warning.hpp"
 #include "game/level/truck_load.hpp"
 #include "game/menu/keep_alive.hpp"
 #include "game/menu/level_lock_images.hpp"
@@ -67,6 +68,7 @@ void registerScriptClasses(fw::ScriptRegistry& registry) {
   registry.add<LightSet>("LightSet");
   registry.add<MovingTextures>("MovingTextures");
   registry.add<TimerTest>("TimerTest");
+  registry.add<TimerWarning>("TimerWarning");
   registry.add<CollisionDetect>("CollisionDetect");
   registry.add<PlayerFall>("PlayerFall");
   registry.add<TrafficTrigger>("TrafficTrigger");

@@ -2,22 +2,31 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/math.hpp"
 
 namespace fw {
 class Button;
+class Canvas;
 class Component;
 class HoldButton;
 class Image;
+class Selectable;
 class Text;
 }  // namespace fw
 
 // Builders the menu and the gameplay scene share for their screen-space
-// layout, in reference pixels of the 1920 x 1080 canvas, x right and y down;
-// an anchor is a fraction of the parent's rect ((0, 0) top left, (1, 1)
-// bottom right). The menu and the drive share one look.
+// layout, in reference pixels of the canvas, x right and y down; an anchor
+// is a fraction of the parent's rect ((0, 0) top left, (1, 1) bottom right).
+// The menu and the drive share one look.
+//
+// The game's canvases (see canvas()) give a layout at least 1920 x 1080
+// reference pixels on a landscape screen and 1080 x 1920 on a portrait one,
+// less the ad banners: screens keep their content in the safe area, and an
+// object whose landscape place does not suit a portrait screen is given a
+// portrait place of its own (inPortrait()).
 namespace fareway::ui_kit {
 
 namespace colors {
@@ -40,7 +49,11 @@ struct Place {
   fw::Vec2 offset{0.0f};
 };
 
-// A child that fills its parent, with a background colour; hidden when not active.
+// Makes the object a canvas of the game, scaled so that the reference fits,
+// turned to the screen's orientation.
+fw::Canvas& canvas(fw::GameObject& object, int sortOrder = 0);
+// A screen: a child that fills its parent's safe area (clear of ad banners),
+// with a background colour; hidden when not active.
 fw::GameObject& panel(fw::GameObject& parent, std::string name, const fw::Color& background, bool active);
 // A child laid out at place, without any graphic.
 fw::GameObject& box(fw::GameObject& parent, std::string name, const Place& place);
@@ -62,5 +75,15 @@ fw::HoldButton& holdButton(fw::GameObject& parent, std::string name, const Place
                            const fw::Color& color);
 // The caption of a control, text of that size (reference pixels) filling it; none for an empty text.
 fw::Text* caption(fw::GameObject& control, std::string text, float size);
+// Keys that press the control (names as the input has them), and the hint
+// that shows them, small in the control's upper right corner.
+fw::Selectable& keys(fw::Selectable& control, std::vector<std::string> names, std::string hint);
+
+// Lays the object (which has a layout) out inside the screen's safe area.
+fw::GameObject& keepSafe(fw::GameObject& object);
+fw::GameObject& keepSafe(fw::Component& onObject);
+// On a portrait screen the object (which has a layout) sits at that place instead.
+fw::GameObject& inPortrait(fw::GameObject& object, const Place& place);
+fw::GameObject& inPortrait(fw::Component& onObject, const Place& place);
 
 }  // namespace fareway::ui_kit

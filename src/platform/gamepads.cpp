@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/input_sink.hpp"
 
@@ -83,9 +84,20 @@ GamepadState Gamepads::read() const {
     if (SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_RIGHT) != 0) steer = 1.0f;
     // Several pads: the one pushed furthest steers.
     if (std::abs(steer) > std::abs(s.steer)) s.steer = steer;
-    s.throttle = std::max(s.throttle, trigger(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_TRIGGERRIGHT)));
+    s.throttle =
+        std::max(s.throttle, trigger(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_TRIGGERRIGHT)));
     s.brake = std::max(s.brake, trigger(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_TRIGGERLEFT)));
     if (SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_A) != 0) s.keys.insert("pad-a");
+    if (SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_START) != 0) s.keys.insert("pad-start");
+    // The D-pad also moves between the buttons of a menu.
+    const std::pair<SDL_GameControllerButton, const char*> dpad[] = {
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, "pad-up"},
+        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, "pad-down"},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, "pad-left"},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "pad-right"}};
+    for (const auto& [button, key] : dpad) {
+      if (SDL_GameControllerGetButton(c, button) != 0) s.keys.insert(key);
+    }
     if (SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_B) != 0 ||
         SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_BACK) != 0) {
       s.keys.insert("escape");

@@ -13,9 +13,9 @@ class InputSink;
 
 // What the gamepad reports this frame, before it reaches the input.
 struct GamepadState {
-  float steer = 0.0f;     // -1 full left to 1 full right
-  float throttle = 0.0f;  // 0 to 1
-  float brake = 0.0f;     // 0 to 1
+  float steer = 0.0f;          // -1 full left to 1 full right
+  float throttle = 0.0f;       // 0 to 1
+  float brake = 0.0f;          // 0 to 1
   std::set<std::string> keys;  // keys the pad's buttons hold down
 };
 
@@ -24,8 +24,10 @@ struct GamepadState {
 // gamecontrollerdb.txt in the data folder). The left stick or the D-pad
 // steers, the right trigger is the throttle and the left one the brake; A is
 // the key "pad-a" (a name of its own, so that letting go of it never lets go
-// of a keyboard key that is still held), B and Back are the device's back key
-// "escape", which is only ever read as a press. Pads plugged in
+// of a keyboard key that is still held), Start "pad-start" and the D-pad's
+// directions "pad-up", "pad-down", "pad-left" and "pad-right" (for the
+// menus); B and Back are the device's back key "escape", which is only ever
+// read as a press. Pads plugged in
 // later join; an unplugged pad's inputs go to zero. Starting the subsystem
 // can take seconds on some machines (device enumeration), so it waits for
 // start(), which the runner calls once the first frame is on screen.

@@ -20,6 +20,7 @@ Vec4 toVec4(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 Vec4 times(const Vec4& a, const Color& b) { return {a.x * b.r, a.y * b.g, a.z * b.b, a.w * b.a}; }
 
 constexpr float kPi = 3.14159265358979f;
+constexpr Color kFocusColor{1.0f, 1.0f, 1.0f, 1.0f};
 
 }  // namespace
 
@@ -59,8 +60,17 @@ void UiRenderer::drawElement(const UiElement& e) {
       drawLabel(*label, e.placement, color);
     }
   }
-  if (const auto* slider = e.object->getComponent<Slider>(); slider != nullptr && slider->isActiveAndEnabled()) {
+  if (const auto* slider = e.object->getComponent<Slider>();
+      slider != nullptr && slider->isActiveAndEnabled()) {
     drawSlider(*slider, e.placement.rect);
+  }
+  if (e.focused) {
+    // A frame round the control the keyboard is on, outside its edge so it hides none of it.
+    constexpr float kFocusFrame = 4.0f;  // pixels
+    const Rect& r = e.placement.rect;
+    outline(
+        {r.x - kFocusFrame, r.y - kFocusFrame, r.width + 2.0f * kFocusFrame, r.height + 2.0f * kFocusFrame},
+        kFocusFrame, kFocusColor);
   }
 }
 
@@ -117,16 +127,18 @@ UiRenderer::Paint UiRenderer::paintOf(const Texture* texture) {
   return {s.page, true, s.uv};
 }
 
-void UiRenderer::quad(const Rect& rect, const Vec2& uvMin, const Vec2& uvMax, const Vec4& color, const Paint& paint) {
+void UiRenderer::quad(const Rect& rect, const Vec2& uvMin, const Vec2& uvMax, const Vec4& color,
+                      const Paint& paint) {
   batch_.quad(rect, paint.uv(uvMin), paint.uv(uvMax), color, paint.texture);
 }
 
 void UiRenderer::drawLabel(const Text& label, const UiPlacement& placement, const Vec4& color) {
-  layoutText(label.text(), placement.rect, label.fontSize * placement.scale.y, label.alignment, label.wrap, color);
+  layoutText(label.text(), placement.rect, label.fontSize * placement.scale.y, label.alignment, label.wrap,
+             color);
 }
 
-void UiRenderer::layoutText(std::string_view text, const Rect& rect, float lineHeight, TextAnchor anchor, bool wrap,
-                            const Vec4& color) {
+void UiRenderer::layoutText(std::string_view text, const Rect& rect, float lineHeight, TextAnchor anchor,
+                            bool wrap, const Vec4& color) {
   for (const PlacedGlyph& g : layout_.layout(text, rect, lineHeight, anchor, wrap)) {
     batch_.quad(g.rect, g.glyph->uvMin, g.glyph->uvMax, color, g.glyph->page);
   }

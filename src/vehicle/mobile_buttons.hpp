@@ -35,11 +35,11 @@ class MobileButtons : public Behaviour {
   Ref<GameObject> arrowControls;
   Ref<GameObject> steeringWheelControls;
 
-  float steeringWheelLock = 270.0f;      // degrees the on-screen wheel turns to full lock
+  float steeringWheelLock = 270.0f;         // degrees the on-screen wheel turns to full lock
   float steeringWheelReturnSpeed = 600.0f;  // degrees per second the let-go wheel turns back to centre
-  bool keyboard = true;                  // the keyboard drives too
-  bool gamepad = true;                   // a gamepad drives too
-  float gamepadDeadZone = 0.08f;         // share of an axis's travel that counts as centred
+  bool keyboard = true;                     // the keyboard drives too
+  bool gamepad = true;                      // a gamepad drives too
+  float gamepadDeadZone = 0.08f;            // share of an axis's travel that counts as centred
 
   SteeringMode steeringMode() const { return mode_; }
   void setSteeringMode(SteeringMode mode);
@@ -62,6 +62,11 @@ class MobileButtons : public Behaviour {
   void wheelDrag(float degrees);
   void wheelRelease() { wheelHeld_ = false; }
   float wheelAngle() const { return wheelAngle_; }
+  // Degrees the on-screen wheel shows for the steering asked in the last
+  // frame, from whichever device steered: the wheel's own angle while a
+  // finger holds it, else the steering times the wheel's lock.
+  float shownWheelAngle() const { return wheelHeld_ ? wheelAngle_ : input_.steer * steeringWheelLock; }
+  bool wheelHeld() const { return wheelHeld_; }
 
   // What the controls asked of the car in the last frame.
   const DriverInput& driverInput() const { return input_; }

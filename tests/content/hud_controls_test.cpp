@@ -1,18 +1,18 @@
 #include <gtest/gtest.h>
 
+#include "content/gameplay/hud_wheel_marker.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/ui/drag_dial.hpp"
 #include "engine/ui/hold_button.hpp"
 #include "engine/ui/rect_layout.hpp"
 #include "engine/ui/ui_module.hpp"
 #include "game/level/game_play.hpp"
+#include "gameplay_loading.hpp"
 #include "vehicle/car_controller.hpp"
 #include "vehicle/mobile_buttons.hpp"
-#include "gameplay_loading.hpp"
 
 namespace fareway {
 namespace {
-
 
 constexpr double kFrame = 1.0 / 60.0;
 
@@ -32,7 +32,8 @@ class HudControls : public ::testing::Test {
       if (game != nullptr && game->EngineBtn && game->EngineBtn->activeInHierarchy()) break;
     }
     ASSERT_NE(game, nullptr);
-    ASSERT_TRUE(game->EngineBtn && game->EngineBtn->activeInHierarchy()) << "no engine button after the briefing";
+    ASSERT_TRUE(game->EngineBtn && game->EngineBtn->activeInHierarchy())
+        << "no engine button after the briefing";
     runtime.input().reportPointerPress(middleOf(*game->EngineBtn));
     step();
     ASSERT_TRUE(game->ControlBtns && game->ControlBtns->activeInHierarchy());
@@ -132,6 +133,37 @@ TEST_F(HudControls, TheWheelDraggedSteersAndLetGoTurnsBack) {
   EXPECT_EQ(car->driverInput().steer, 0.0f);
   EXPECT_NEAR(knob->offset.x, 0.0f, 1e-3f);
   EXPECT_LT(knob->offset.y, -100.0f);
+}
+
+TEST_F(HudControls, TheWheelsKnobTurnsWithTheKeyboardAndAGamepadAndBackWhenLetGo) {
+  buttons->setSteeringMode(fw::SteeringMode::SteeringWheel);
+  fw::GameObject& knob = *control("SteeringWheel").find("Knob");
+  auto* marker = knob.getComponent<HudWheelMarker>();
+  ASSERT_NE(marker, nullptr);
+  const auto* layout = knob.getComponent<fw::RectLayout>();
+  const float lock = buttons->steeringWheelLock;
+  EXPECT_EQ(marker->angle(), 0.0f);
+
+  runtime.input().reportKeyDown("right");
+  step();
+  EXPECT_GT(marker->angle(), 0.0f);
+  EXPECT_LT(marker->angle(), lock) << "it swings round, it does not jump";
+  step(60);
+  EXPECT_FLOAT_EQ(marker->angle(), lock) << "full lock with the key held";
+  // 270 degrees clockwise from twelve o'clock is nine o'clock.
+  EXPECT_NEAR(layout->offset.x, -marker->radius, 1e-3f);
+  EXPECT_NEAR(layout->offset.y, 0.0f, 1e-3f);
+  runtime.input().reportKeyUp("right");
+  step(60);
+  EXPECT_EQ(marker->angle(), 0.0f);
+
+  runtime.input().setAxis("steer", -0.5f);
+  step(60);
+  EXPECT_NEAR(marker->angle(), -0.5f * lock, 1e-3f) << "half left on the stick, half a lock to the left";
+  EXPECT_NEAR(car->driverInput().steer, -0.5f, 1e-3f);
+  runtime.input().setAxis("steer", 0.0f);
+  step(60);
+  EXPECT_EQ(marker->angle(), 0.0f);
 }
 
 }  // namespace

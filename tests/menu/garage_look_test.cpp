@@ -137,6 +137,9 @@ TEST_F(LockedLevels, AShutTileAnswersATapWithTheLockAndAShake) {
   fw::GameObject& tile = levelButton(menu, 0, 3);
   auto& layout = *tile.getComponent<fw::RectLayout>();
   const fw::Vec2 rest = layout.offset;
+  // A portrait screen lays the tile out by its portrait form: that one shakes as well.
+  ASSERT_TRUE(layout.portrait.has_value());
+  const fw::Vec2 restPortrait = layout.portrait->offset;
 
   const std::uint64_t before = runtime.module<fw::AudioSystem>()->mark();
   ASSERT_TRUE(tap(tile));
@@ -152,12 +155,15 @@ TEST_F(LockedLevels, AShutTileAnswersATapWithTheLockAndAShake) {
     left = std::min(left, layout.offset.x - rest.x);
     right = std::max(right, layout.offset.x - rest.x);
     EXPECT_EQ(layout.offset.y, rest.y);
+    EXPECT_NEAR(layout.portrait->offset.x - restPortrait.x, layout.offset.x - rest.x, 1e-3f);
+    EXPECT_EQ(layout.portrait->offset.y, restPortrait.y);
   }
   EXPECT_LT(left, -LockedTile::kShakePixels * 0.4f);
   EXPECT_GT(right, LockedTile::kShakePixels * 0.4f);
   frames(0.1);
   EXPECT_EQ(layout.offset.x, rest.x);
   EXPECT_EQ(layout.offset.y, rest.y);
+  EXPECT_EQ(layout.portrait->offset, restPortrait);
 
   // Leaving the panel mid-shake puts the tile back in its place.
   ASSERT_TRUE(tap(tile));

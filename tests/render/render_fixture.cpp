@@ -61,14 +61,15 @@ VirtualDisplay& testDisplay() {
   // told apart (and let be) by the leak checker instead of coming from an
   // unknown, unloaded module.
   static const bool pinned = [] {
-    for (const char* library : {"libGLX_mesa.so.0", "libglapi.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"}) {
+    for (const char* library :
+         {"libGLX_mesa.so.0", "libglapi.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"}) {
       dlopen(library, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
     }
     return true;
   }();
   (void)pinned;
   // One X server for the whole test program, stopped when it ends.
-  static VirtualDisplay display;
+  static VirtualDisplay display(1920, 1920);
   display.makeDefault();
   return display;
 }
@@ -78,7 +79,11 @@ RenderTest::RenderTest() : media(installMedia(runtime)), ui(runtime.addModule<Ui
   window = std::make_unique<Window>(WindowOptions{"render test", kWidth, kHeight, false});
   renderer = std::make_unique<Renderer>();
   ui.setScreenSize(window->drawableWidth(), window->drawableHeight());
-  runtime.addScene({"Test", [this] { return std::vector<BuildStep>{[this](Scene& s) { if (builder_) builder_(s); }}; }});
+  runtime.addScene({"Test", [this] {
+                      return std::vector<BuildStep>{[this](Scene& s) {
+                        if (builder_) builder_(s);
+                      }};
+                    }});
 }
 
 RenderTest::~RenderTest() {
@@ -113,7 +118,8 @@ GameObject& RenderTest::addCanvas(Scene& scene) {
   return o;
 }
 
-GameObject& RenderTest::addBox(GameObject& parent, const std::string& name, float x, float y, float w, float h) {
+GameObject& RenderTest::addBox(GameObject& parent, const std::string& name, float x, float y, float w,
+                               float h) {
   GameObject& o = parent.createChild(name);
   o.addComponent<RectLayout>(Vec2(0.0f), Vec2(0.0f), Vec2(0.0f), Vec2(w, h), Vec2(x, y));
   return o;

@@ -14,6 +14,7 @@
 
 #include "app/window/windowed_runner.hpp"
 #include "content/game_setup.hpp"
+#include "drawn_buttons.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/graphic.hpp"
@@ -68,76 +69,6 @@ class WindowedGame : public ::testing::Test {
   std::unique_ptr<WindowedRunner> runner;
 };
 
-constexpr float kOpaqueEnough = 0.75f;  // alpha of an image that hides what lies under it
-
-// Whether something drawn after the element at (layer, index) lies over point:
-// another object's image, not one of the element's own children.
-bool coveredAt(const std::vector<fw::UiLayer>& layers, std::size_t layer, std::size_t index, const fw::Vec2& point) {
-  const fw::GameObject* self = layers[layer].elements[index].object;
-  for (std::size_t l = layer; l < layers.size(); ++l) {
-    for (std::size_t i = (l == layer ? index + 1 : 0); i < layers[l].elements.size(); ++i) {
-      const fw::UiElement& e = layers[l].elements[i];
-      if (!e.placement.rect.contains(point)) continue;
-      bool child = false;
-      for (const fw::GameObject* o = e.object; o != nullptr; o = o->parent()) child = child || o == self;
-      if (child) continue;
-      for (const fw::Graphic* g : e.object->getComponents<fw::Graphic>()) {
-        // A translucent shade (a briefing's dimmed background) leaves what is under it in sight.
-        if (g->isActiveAndEnabled() && g->color.a >= kOpaqueEnough && dynamic_cast<const fw::Image*>(g) != nullptr) {
-          return true;
-        }
-      }
-    }
-  }
-  return false;
-}
-
-// Every button on show on the first frame of a scene (pressable or shown as
-// not interactable) is on screen where its layout puts it: switching its
-// graphics off changes the picture there.
-void expectButtonsDrawn(fw::Runtime& runtime, const std::function<Picture()>& picture, const std::string& scene) {
-  auto* ui = runtime.module<fw::UiModule>();
-  const Picture shown = picture();
-  // For a look at what the check saw: FAREWAY_TEST_PICTURES=folder.
-  if (const char* folder = std::getenv("FAREWAY_TEST_PICTURES")) {
-    fw::writePng(fs::path(folder) / (scene + ".png"), shown.width, shown.height, shown.pixels);
-  }
-  EXPECT_GT(shown.distinctColours(), 16) << scene << ": the picture is not blank";
-  int checked = 0;
-  const std::vector<fw::UiLayer> layers = ui->layers();
-  for (std::size_t l = 0; l < layers.size(); ++l) {
-    for (std::size_t i = 0; i < layers[l].elements.size(); ++i) {
-      const fw::UiElement& e = layers[l].elements[i];
-      auto* button = e.object->getComponent<fw::Selectable>();
-      if (button == nullptr || !button->isActiveAndEnabled()) continue;
-      const fw::Rect r = e.placement.rect;
-      const int x0 = std::max(0, static_cast<int>(r.x));
-      const int y0 = std::max(0, static_cast<int>(r.y));
-      const int x1 = std::min(shown.width, static_cast<int>(r.x + r.width));
-      const int y1 = std::min(shown.height, static_cast<int>(r.y + r.height));
-      if (x1 - x0 < 8 || y1 - y0 < 8 || coveredAt(layers, l, i, r.center())) continue;
-      std::vector<fw::Graphic*> graphics;
-      e.object->collectComponentsInChildren(graphics);
-      std::vector<fw::Graphic*> switched;
-      for (fw::Graphic* g : graphics) {
-        if (g->enabled() && g->color.a > 0.0f) {
-          g->setEnabled(false);
-          switched.push_back(g);
-        }
-      }
-      if (switched.empty()) continue;
-      const Picture hidden = picture();
-      for (fw::Graphic* g : switched) g->setEnabled(true);
-      const int changed = shown.countChanged(hidden, x0, y0, x1 - x0, y1 - y0, 16);
-      EXPECT_GT(changed, (x1 - x0) * (y1 - y0) / 20)
-          << scene << ": button " << e.object->name() << " at " << r.x << "," << r.y << " " << r.width << "x"
-          << r.height << " does not show";
-      ++checked;
-    }
-  }
-  EXPECT_GT(checked, 0) << scene << ": no button on show";
-}
-
 TEST_F(WindowedGame, TheFirstFramesOfTheMenuAndTheDriveShowTheirButtons) {
   open();
   const bool menu = runtime.buildIndexOf("MainMenu") >= 0;
@@ -151,20 +82,21 @@ TEST_F(WindowedGame, TheFirstFramesOfTheMenuAndTheDriveShowTheirButtons) {
     EXPECT_EQ(p.width, 1280);
     EXPECT_EQ(p.height, 720);
     EXPECT_EQ(p.countDiffering(0, 0, p.width, p.height, {0, 0, 0, 255}, 0), 0);
-    GTEST_LOG_(INFO) << "the menu and gameplay scenes are not in the build list yet; checked the start-up scene";
+    GTEST_LOG_(INFO)
+        << "the menu and gameplay scenes are not in the build list yet; checked the start-up scene";
     return;
   }
   if (menu) {
     ASSERT_TRUE(runtime.loadScene("MainMenu"));
     runner->frame();
-    expectButtonsDrawn(runtime, draw, "MainMenu");
+    fw::test::expectButtonsDrawn(runtime, draw, "MainMenu");
   }
   if (gameplay) {
     // The selection the menu makes for the first outdoor level with the free bus.
     selectLevel(1, 1, 1);
     ASSERT_TRUE(runtime.loadScene("GamePlay"));
     runner->frame();
-    expectButtonsDrawn(runtime, draw, "GamePlay");
+    fw::test::expectButtonsDrawn(runtime, draw, "GamePlay");
   }
 }
 
@@ -185,7 +117,8 @@ TEST_F(WindowedGame, TheDrivingControlsOfBothSteeringModesShowOnceTheDriveStarts
   for (const fw::SteeringMode mode : {fw::SteeringMode::SteeringWheel, fw::SteeringMode::Arrows}) {
     buttons->setSteeringMode(mode);
     runner->frame();
-    expectButtonsDrawn(runtime, draw, mode == fw::SteeringMode::Arrows ? "DriveArrows" : "DriveWheel");
+    fw::test::expectButtonsDrawn(runtime, draw,
+                                 mode == fw::SteeringMode::Arrows ? "DriveArrows" : "DriveWheel");
   }
 }
 
@@ -193,21 +126,22 @@ TEST_F(WindowedGame, TheDrivingControlsOfBothSteeringModesShowOnceTheDriveStarts
 class WindowInput : public WindowedGame {
  protected:
   void SetUp() override {
-    runtime.addScene({"InputTest", [this] {
-                        return std::vector<fw::BuildStep>{[this](fw::Scene& s) {
-                          fw::GameObject& canvas = s.createRoot("Canvas");
-                          canvas.addComponent<fw::Canvas>().referenceResolution = {1280.0f, 720.0f};
-                          fw::GameObject& b = canvas.createChild("Button");
-                          b.addComponent<fw::RectLayout>().box({0.0f, 0.0f}, {200.0f, 100.0f}, {100.0f, 50.0f});
-                          b.addComponent<fw::Image>(fw::Color{1, 0, 0, 1});
-                          fw::Button& button = b.addComponent<fw::Button>();
-                          button.clicked.subscribe([this] { ++clicks; });
-                          fw::GameObject& p = canvas.createChild("Pedal");
-                          p.addComponent<fw::RectLayout>().box({0.0f, 0.0f}, {200.0f, 200.0f}, {800.0f, 400.0f});
-                          p.addComponent<fw::Image>(fw::Color{0, 1, 0, 1});
-                          pedal = &p.addComponent<fw::HoldButton>();
-                        }};
-                      }});
+    runtime.addScene(
+        {"InputTest", [this] {
+           return std::vector<fw::BuildStep>{[this](fw::Scene& s) {
+             fw::GameObject& canvas = s.createRoot("Canvas");
+             canvas.addComponent<fw::Canvas>().referenceResolution = {1280.0f, 720.0f};
+             fw::GameObject& b = canvas.createChild("Button");
+             b.addComponent<fw::RectLayout>().box({0.0f, 0.0f}, {200.0f, 100.0f}, {100.0f, 50.0f});
+             b.addComponent<fw::Image>(fw::Color{1, 0, 0, 1});
+             fw::Button& button = b.addComponent<fw::Button>();
+             button.clicked.subscribe([this] { ++clicks; });
+             fw::GameObject& p = canvas.createChild("Pedal");
+             p.addComponent<fw::RectLayout>().box({0.0f, 0.0f}, {200.0f, 200.0f}, {800.0f, 400.0f});
+             p.addComponent<fw::Image>(fw::Color{0, 1, 0, 1});
+             pedal = &p.addComponent<fw::HoldButton>();
+           }};
+         }});
     open();
     ASSERT_TRUE(runtime.loadScene("InputTest"));
     runner->frame();
@@ -367,7 +301,8 @@ TEST_F(WindowedGame, AScreenshotThatCannotBeWrittenFailsTheRunWithItsReason) {
   options.screenshot = "/nonexistent-folder/shot.png";
   open(options);
   EXPECT_EQ(runner->run(runtime), 1);
-  EXPECT_NE(err.str().find("cannot write the screenshot /nonexistent-folder/shot.png"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("cannot write the screenshot /nonexistent-folder/shot.png"), std::string::npos)
+      << err.str();
 }
 
 // --- The program itself
@@ -407,8 +342,10 @@ ProgramRun runGame(const std::vector<std::string>& args, bool display, const fs:
   const std::string errFile = (folder / "err.txt").string();
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
   pid_t pid = 0;
   ProgramRun run;
   if (posix_spawn(&pid, FAREWAY_BINARY, &actions, nullptr, argp.data(), envp.data()) == 0) {
@@ -429,7 +366,8 @@ ProgramRun runGame(const std::vector<std::string>& args, bool display, const fs:
 TEST(WindowedProgram, WritesTheScreenshotOfTheWindowAtItsSize) {
   TempFolder folder;
   const fs::path shot = folder.path() / "menu.png";
-  const ProgramRun run = runGame({"--size", "800x450", "--screenshot", shot.string(), "--after-frames", "2"}, true, folder.path());
+  const ProgramRun run = runGame({"--size", "800x450", "--screenshot", shot.string(), "--after-frames", "2"},
+                                 true, folder.path());
   ASSERT_EQ(run.status, 0) << run.err;
   int w = 0;
   int h = 0;

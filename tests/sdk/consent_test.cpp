@@ -153,6 +153,29 @@ TEST_F(ConsentTest, AWindowedRunAsksWithADialogThatWaitsForThePlayer) {
   EXPECT_FALSE(ads().press(dialog->declineButton.center()));
 }
 
+TEST_F(ConsentTest, TheKeyboardAnswersTheDialogOnlyOnceAButtonHasTheFocus) {
+  start(/*consentDialog=*/true);
+  ads().setDisplay({1280, 720, 1.0f});
+  consent().gatherConsent({}, nullptr);
+  advance(1.0);
+  ASSERT_TRUE(consent().formShowing());
+  EXPECT_FALSE(ads().consentDialogOnScreen()->focused.has_value()) << "no choice made for the player";
+  EXPECT_TRUE(ads().key("return")) << "the dialog takes every key, and Enter alone answers nothing";
+  EXPECT_TRUE(ads().key("escape"));
+  EXPECT_TRUE(consent().formShowing());
+  EXPECT_TRUE(ads().key("right"));
+  EXPECT_EQ(ads().consentDialogOnScreen()->focused, ConsentChoice::Consented);
+  EXPECT_TRUE(ads().key("tab"));
+  EXPECT_EQ(ads().consentDialogOnScreen()->focused, ConsentChoice::Declined);
+  EXPECT_TRUE(ads().key("left"));
+  EXPECT_TRUE(ads().key("right"));
+  EXPECT_TRUE(ads().key("return"));
+  EXPECT_FALSE(consent().formShowing());
+  frame();
+  EXPECT_EQ(consent().choice(), ConsentChoice::Consented);
+  EXPECT_FALSE(ads().key("right")) << "with the dialog gone the keys are the game's";
+}
+
 TEST_F(ConsentTest, ASecondFormWhileOneIsUpIsRefused) {
   start(/*consentDialog=*/true);
   consent().requestConsentInfoUpdate({}, nullptr);

@@ -351,7 +351,7 @@ TEST_P(FullScreenAdTest, TheDrawnViewHasACloseControlThatClosesIt) {
   ASSERT_TRUE(view.has_value());
   EXPECT_EQ(view->format, format());
   EXPECT_EQ(view->area, (Rect{0, 0, 1920, 1080}));
-  EXPECT_EQ(view->closeControl, (Rect{1920 - 16 - 64, 16, 64, 64}));
+  EXPECT_EQ(view->closeControl, (Rect{1920 - 16 - 96, 16, 96, 96}));
   EXPECT_TRUE(ads().coversScreen());
 
   EXPECT_TRUE(ads().press({500, 500})) << "the ad takes every press";
@@ -361,6 +361,27 @@ TEST_P(FullScreenAdTest, TheDrawnViewHasACloseControlThatClosesIt) {
   frame();
   EXPECT_EQ(events.take(),
             (std::vector<std::string>{"opened", "impression", paidLine(), "clicked", "closed"}));
+}
+
+TEST_P(FullScreenAdTest, TheBackKeyClosesItAndItsCloseControlIsAFingerWide) {
+  ads().setDisplay({1280, 720, 1.0f});
+  EXPECT_FALSE(ads().key("escape")) << "with no ad on show the game gets the key";
+  auto ad = loaded();
+  ASSERT_TRUE(ad);
+  show(*ad);
+  const auto view = ads().fullScreenAdOnScreen();
+  ASSERT_TRUE(view.has_value());
+  EXPECT_GE(view->closeControl.width, 48.0f);
+  EXPECT_GE(view->closeControl.height, 48.0f);
+  EXPECT_FALSE(ads().key("return")) << "only Escape closes it";
+  EXPECT_TRUE(ads().showingFormat().has_value());
+  EXPECT_TRUE(ads().key("escape"));
+  EXPECT_FALSE(ads().showingFormat().has_value());
+  frame();
+  const std::vector<std::string> seen = events.take();
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.back(), "closed");
+  EXPECT_FALSE(ads().key("escape"));
 }
 
 }  // namespace

@@ -70,6 +70,13 @@ void consent(fw::OverlayPainter& p, const fw::ads::ConsentDialogOnScreen& d) {
          fw::TextAnchor::UpperLeft, kAdInk);
   button(p, d.consentButton, d.consentLabel, kAdAccent);
   button(p, d.declineButton, d.declineLabel, {0.45f, 0.45f, 0.48f, 1.0f});
+  if (d.focused) {
+    // The keyboard's choice, framed as the game frames its own focus.
+    const fw::Rect& r = *d.focused == fw::ads::ConsentChoice::Consented ? d.consentButton : d.declineButton;
+    constexpr float kFrame = 4.0f;  // pixels
+    p.outline({r.x - kFrame, r.y - kFrame, r.width + 2.0f * kFrame, r.height + 2.0f * kFrame}, kFrame,
+              kAdInk);
+  }
 }
 
 }  // namespace

@@ -130,6 +130,9 @@ void WindowedRunner::pumpEvents() {
       if (key->down) {
         if (key->key == "f11") window_->toggleFullscreen();
         if (key->key == "f9") saveReplay();
+        // The ads see a key first: the consent dialog takes them all, a full-screen ad Escape.
+        auto* ads = runtime_.module<fw::ads::MobileAds>();
+        if (ads != nullptr && ads->key(key->key)) continue;
         boundary_->reportKeyDown(key->key);
       } else {
         boundary_->reportKeyUp(key->key);

@@ -137,6 +137,10 @@ std::unique_ptr<fw::AudioClip> wind(const std::string& name) {
   return fw::AudioClip::synthesise(name, r);
 }
 
+std::unique_ptr<fw::AudioClip> clockTick(const std::string& name) {
+  return fw::AudioClip::synthesise(name, tone(fw::Waveform::Square, 1760.0f, 1320.0f, 0.04, 0.22f, 0.02f));
+}
+
 // One clip of the scene: its asset name, the field it fills and the function that makes it.
 struct ClipRecipe {
   const char* name;
@@ -160,6 +164,7 @@ const ClipRecipe kClips[] = {
     {"TyreScrub", &GameplaySounds::tyreScrub, bus_sounds::tyreScrub},
     {"BrakeHiss", &GameplaySounds::brakeHiss, bus_sounds::brakeHiss},
     {"DoorClose", &GameplaySounds::doorClose, bus_sounds::doorClose},
+    {"ClockTick", &GameplaySounds::clockTick, clockTick},
 };
 
 }  // namespace

@@ -25,6 +25,7 @@ struct GameplaySounds {
   fw::AudioClip* tyreScrub = nullptr;       // looped while the tyres scrub in a hard turn
   fw::AudioClip* brakeHiss = nullptr;       // the air brakes when the bus comes to a stop
   fw::AudioClip* doorClose = nullptr;       // the pneumatic door shutting as the bus pulls away
+  fw::AudioClip* clockTick = nullptr;       // each of the level clock's last ten seconds
 };
 
 GameplaySounds gameplaySounds(fw::AssetLibrary& library);

@@ -12,10 +12,13 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/drag_dial.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/rect_layout.hpp"
 #include "engine/ui/text.hpp"
 #include "game/level/game_play.hpp"
 #include "game/level/level_seletion.hpp"
 #include "game/level/player_collision_control.hpp"
+#include "game/level/timer_test.hpp"
+#include "game/level/timer_warning.hpp"
 #include "vehicle/dashboard_display.hpp"
 #include "vehicle/mobile_buttons.hpp"
 
@@ -67,8 +70,14 @@ void buildSteeringWheel(GameplayBuild& b, fw::GameObject& controls, fw::MobileBu
 }
 
 // The pedals and the arrows act while they are held, each finger on its own.
+// The group spans the bottom of the safe area, the wheel or the arrows at its
+// left, the pedals at its right, in both orientations.
 void buildDrivingControls(GameplayBuild& b, fw::GameObject& hud, fw::MobileButtons& buttons) {
-  fw::GameObject& controls = ui_kit::box(hud, "ControlBtns", {{0.5f, 1.0f}, {1920.0f, 420.0f}, {0.0f, 0.0f}});
+  fw::GameObject& controls = hud.createChild("ControlBtns");
+  auto& row =
+      controls.addComponent<fw::RectLayout>(fw::Vec2(0.0f, 1.0f), fw::Vec2(1.0f, 1.0f), fw::Vec2(0.5f, 1.0f),
+                                            fw::Vec2(0.0f, 420.0f), fw::Vec2(0.0f));
+  row.insideSafeArea = true;
   controls.setActive(false);
   b.gameplay->ControlBtns = &controls;
   buttons.controls = &controls;
@@ -89,7 +98,9 @@ void buildDrivingControls(GameplayBuild& b, fw::GameObject& hud, fw::MobileButto
 }
 
 void buildReadouts(GameplayBuild& b, fw::GameObject& hud, fw::DashboardDisplay& dashboard) {
+  // Between the wheel and the pedals; above the controls where a portrait screen has no room beside them.
   fw::GameObject& dash = ui_kit::box(hud, "Dashboard", {{0.5f, 1.0f}, {420.0f, 150.0f}, {0.0f, -30.0f}});
+  ui_kit::inPortrait(ui_kit::keepSafe(dash), {{0.5f, 1.0f}, {420.0f, 150.0f}, {0.0f, -450.0f}});
   dash.addComponent<fw::Image>(colors::kCard);
   dash.setActive(false);
   dashboard.panel = &dash;
@@ -102,9 +113,17 @@ void buildReadouts(GameplayBuild& b, fw::GameObject& hud, fw::DashboardDisplay& 
   dashboard.gearLabel->color = colors::kCoin;
   b.selection->gear = &gear;
 
+  // Under the top banner; on a portrait screen a row lower, below the pause and control buttons.
   fw::GameObject& bar = ui_kit::box(hud, "TopBar", {{0.5f, 0.0f}, {900.0f, 90.0f}, {0.0f, 20.0f}});
+  ui_kit::inPortrait(ui_kit::keepSafe(bar), {{0.5f, 0.0f}, {900.0f, 90.0f}, {0.0f, 150.0f}});
   bar.addComponent<fw::Image>(colors::kPanel).raycastTarget = false;
   buildLevelTimer(b, bar);
+  // The clock warns as the time runs out.
+  fw::GameObject& time = *b.selection->levelTime;
+  auto& warning = time.addComponent<TimerWarning>();
+  warning.timer = time.getComponent<TimerTest>();
+  warning.label = warning.timer->levelTime;
+  warning.tick = &build::sound(*b.sounds_, "ClockTick", b.sounds.clockTick);
   fw::GameObject& endless = ui_kit::box(bar, "EndlessCoin", {{0.5f, 0.5f}, {300.0f, 80.0f}, {0.0f, 0.0f}});
   ui_kit::label(endless, "Caption", {{0.0f, 0.5f}, {110.0f, 60.0f}, {0.0f, 0.0f}}, "COINS", 26.0f,
                 colors::kCoin);
@@ -118,7 +137,7 @@ void buildReadouts(GameplayBuild& b, fw::GameObject& hud, fw::DashboardDisplay& 
 
 void buildHud(GameplayBuild& b) {
   fw::GameObject& hud = b.scene->createRoot("TarvoCanvas");
-  hud.addComponent<fw::Canvas>().sortOrder = 1;
+  ui_kit::canvas(hud, 1);
   b.hud = &hud;
   GamePlay& gameplay = hud.addComponent<GamePlay>();
   b.gameplay = &gameplay;
@@ -135,14 +154,18 @@ void buildHud(GameplayBuild& b) {
   buildDrivingControls(b, hud, buttons);
   buildReadouts(b, hud, dashboard);
 
-  gameplay.DoorButton = &ui_kit::button(hud, "DoorButton", {{1.0f, 0.5f}, {260.0f, 140.0f}, {-60.0f, 0.0f}},
-                                        "OPEN DOOR", gameplay, "DoorOpen", std::nullopt, colors::kGo)
-                             .gameObject();
+  // Enter presses whichever of the door and engine buttons is on show.
+  fw::Button& door = ui_kit::button(hud, "DoorButton", {{1.0f, 0.5f}, {260.0f, 140.0f}, {-60.0f, 0.0f}},
+                                    "OPEN DOOR", gameplay, "DoorOpen", std::nullopt, colors::kGo);
+  ui_kit::keys(door, {"return", "keypad enter"}, "Enter");
+  gameplay.DoorButton = &ui_kit::keepSafe(door);
   gameplay.DoorButton->setActive(false);
 
   fw::Button& engine =
       ui_kit::button(hud, "EngineBtn", {{0.5f, 0.6f}, {360.0f, 150.0f}, {0.0f, 0.0f}}, "START ENGINE",
                      gameplay, "EngineStartCalling", std::nullopt, colors::kButton);
+  ui_kit::keys(engine, {"return", "keypad enter"}, "Enter");
+  ui_kit::keepSafe(engine);
   engine.onClick.add(gameplay, "EngineSound");
   engine.onClick.add(gameplay, "KinematicOff");
   auto& key = engine.gameObject().addComponent<EngineKey>();
@@ -152,12 +175,17 @@ void buildHud(GameplayBuild& b) {
   gameplay.EngineBtn = &engine.gameObject();
   gameplay.EngineButton = &engine.gameObject();
 
-  ui_kit::button(hud, "PauseButton", {{1.0f, 0.0f}, {110.0f, 110.0f}, {-30.0f, 20.0f}}, "II", gameplay,
-                 "Pause", std::nullopt, colors::kQuiet);
-  ui_kit::button(hud, "HornButton", {{1.0f, 1.0f}, {150.0f, 110.0f}, {-460.0f, -60.0f}}, "HORN", gameplay,
-                 "HornPlay", std::nullopt, colors::kQuiet);
-  ui_kit::button(hud, "ControlSwitch", {{0.0f, 0.0f}, {200.0f, 90.0f}, {30.0f, 20.0f}}, "CONTROLS", gameplay,
-                 "ChangeControl", std::nullopt, colors::kQuiet);
+  fw::Button& pause = ui_kit::button(hud, "PauseButton", {{1.0f, 0.0f}, {110.0f, 110.0f}, {-30.0f, 20.0f}},
+                                     "II", gameplay, "Pause", std::nullopt, colors::kQuiet);
+  ui_kit::keys(pause, {"escape", "p", "pad-start"}, "Esc");
+  ui_kit::keepSafe(pause);
+  // Beside the brake; above the pedals on a portrait screen, where the dashboard takes the middle.
+  fw::Button& horn = ui_kit::button(hud, "HornButton", {{1.0f, 1.0f}, {150.0f, 110.0f}, {-460.0f, -60.0f}},
+                                    "HORN", gameplay, "HornPlay", std::nullopt, colors::kQuiet);
+  ui_kit::keys(horn, {"h"}, "H");
+  ui_kit::inPortrait(ui_kit::keepSafe(horn), {{1.0f, 1.0f}, {150.0f, 110.0f}, {-60.0f, -340.0f}});
+  ui_kit::keepSafe(ui_kit::button(hud, "ControlSwitch", {{0.0f, 0.0f}, {200.0f, 90.0f}, {30.0f, 20.0f}},
+                                  "CONTROLS", gameplay, "ChangeControl", std::nullopt, colors::kQuiet));
 
   // The scene's sounds that the controller plays.
   fw::GameObject& s = *b.sounds_;

@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/reflection.hpp"
+#include "engine/core/time.hpp"
 #include "engine/ui/rect_layout.hpp"
 #include "vehicle/mobile_buttons.hpp"
 
@@ -13,7 +14,14 @@ void HudWheelMarker::LateUpdate() {
   fw::MobileButtons* wheel = buttons.get();
   auto* layout = gameObject().getComponent<fw::RectLayout>();
   if (wheel == nullptr || layout == nullptr) return;
-  const float turned = glm::radians(wheel->wheelAngle());
+  const float target = wheel->shownWheelAngle();
+  if (wheel->wheelHeld()) {
+    angle_ = target;
+  } else {
+    const float step = turnSpeed * static_cast<float>(time().deltaTime());
+    angle_ = std::fabs(target - angle_) <= step ? target : angle_ + std::copysign(step, target - angle_);
+  }
+  const float turned = glm::radians(angle_);
   // Screen y grows downwards: twelve o'clock is up, and clockwise is a growing angle.
   layout->offset = {radius * std::sin(turned), -radius * std::cos(turned)};
 }
@@ -21,6 +29,8 @@ void HudWheelMarker::LateUpdate() {
 void HudWheelMarker::reflect(fw::Reflection& r) {
   r.field("buttons", buttons);
   r.field("radius", radius);
+  r.field("turnSpeed", turnSpeed);
+  r.field("angle", angle_);
 }
 
 }  // namespace fareway

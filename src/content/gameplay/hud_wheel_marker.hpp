@@ -11,17 +11,27 @@ namespace fareway {
 
 // The knob on the rim of the HUD's steering wheel. It stands where the wheel
 // has turned to (twelve o'clock straight ahead, round clockwise to the
-// right), so the player sees the wheel follow the drag and turn back when
-// let go. It moves its own object, which is laid out from the wheel's middle.
+// right) for the steering from any device: under a finger it follows the
+// drag exactly; steered by the keyboard or a gamepad it turns there at the
+// wheel's turning speed, so a key press swings it round rather than making
+// it jump. It moves its own object, which is laid out from the wheel's
+// middle.
 class HudWheelMarker : public fw::Behaviour {
   FW_COMPONENT(HudWheelMarker)
 
  public:
-  fw::Ref<fw::MobileButtons> buttons;  // whose wheel angle it shows
+  fw::Ref<fw::MobileButtons> buttons;  // whose steering it shows
   float radius = 150.0f;               // reference pixels from the wheel's middle
+  float turnSpeed = 720.0f;  // degrees per second it turns towards the steering when no finger holds it
+
+  // Degrees it shows now.
+  float angle() const { return angle_; }
 
   void LateUpdate() override;
   void reflect(fw::Reflection& r) override;
+
+ private:
+  float angle_ = 0.0f;  // degrees, + clockwise
 };
 
 }  // namespace fareway

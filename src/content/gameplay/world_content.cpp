@@ -96,8 +96,10 @@ void buildLevelTimer(GameplayBuild& b, fw::GameObject& bar) {
                 colors::kCoin);
   fw::Text& level =
       ui_kit::label(number, "Value", {{1.0f, 0.5f}, {110.0f, 70.0f}, {0.0f, 0.0f}}, " 1", 48.0f);
+  ui_kit::label(bar, "HitsCaption", {{0.76f, 0.5f}, {100.0f, 60.0f}, {0.0f, 0.0f}}, "HITS", 26.0f,
+                colors::kCoin);
   fw::Text& hits =
-      ui_kit::label(bar, "Hits", {{0.85f, 0.5f}, {180.0f, 70.0f}, {0.0f, 0.0f}}, " 3", 40.0f, colors::kStop);
+      ui_kit::label(bar, "Hits", {{0.9f, 0.5f}, {100.0f, 70.0f}, {0.0f, 0.0f}}, " 3", 40.0f, colors::kStop);
 
   // On the time display: hidden in endless mode before it wakes, so it never counts there.
   auto& timer = time.addComponent<TimerTest>();

@@ -14,7 +14,10 @@ void LockedTile::Tapped() {
   fw::RectLayout* layout = tile.get();
   if (layout == nullptr) return;
   // A tap during a shake starts it again from the tile's own place.
-  if (!shaking()) rest_ = layout->offset;
+  if (!shaking()) {
+    rest_ = layout->offset;
+    if (layout->portrait) restPortrait_ = layout->portrait->offset;
+  }
   startedAt_ = time().realtimeSinceStartup();
 }
 
@@ -39,7 +42,11 @@ void LockedTile::OnDisable() {
 }
 
 void LockedTile::place(float offset) {
-  if (fw::RectLayout* layout = tile.get()) layout->offset = rest_ + fw::Vec2(offset, 0.0f);
+  fw::RectLayout* layout = tile.get();
+  if (layout == nullptr) return;
+  // On a portrait screen the tile stands where its portrait form puts it.
+  layout->offset = rest_ + fw::Vec2(offset, 0.0f);
+  if (layout->portrait) layout->portrait->offset = restPortrait_ + fw::Vec2(offset, 0.0f);
 }
 
 void LockedTile::reflect(fw::Reflection& r) {

@@ -39,8 +39,9 @@ class LockedTile : public fw::Behaviour {
  private:
   void place(float offset);
 
-  double startedAt_ = -1.0;  // real seconds since start; negative: still
-  fw::Vec2 rest_{0.0f};      // the tile's own offset, kept while it shakes
+  double startedAt_ = -1.0;      // real seconds since start; negative: still
+  fw::Vec2 rest_{0.0f};          // the tile's own offset, kept while it shakes
+  fw::Vec2 restPortrait_{0.0f};  // the same of its portrait form, if it has one
 };
 
 }  // namespace fareway

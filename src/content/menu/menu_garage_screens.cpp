@@ -68,16 +68,19 @@ void buildGarage(MenuBuild& build, fw::GameObject& canvas) {
   c.CarSelecitonPanel = screen;
 
   fw::Image& coins =
-      image(screen, "TotalCoinsBadge", {{0.0f, 0.0f}, {300.0f, 84.0f}, {40.0f, 130.0f}}, colors::kCard);
+      image(screen, "TotalCoinsBadge", {{0.0f, 0.0f}, {300.0f, 84.0f}, {40.0f, 20.0f}}, colors::kCard);
   image(coins.gameObject(), "CoinIcon", {{0.0f, 0.5f}, {56.0f, 56.0f}, {16.0f, 0.0f}}, colors::kCoin);
   fw::Text& total = label(coins.gameObject(), "TotalCoins", {{1.0f, 0.5f}, {210.0f, 70.0f}, {-12.0f, 0.0f}},
                           "  0", 44.0f, colors::kCoin);
   total.alignment = fw::TextAnchor::MiddleLeft;
   c.TotalCoins = total;
 
-  label(screen, "Title", {{0.5f, 0.0f}, {800.0f, 90.0f}, {0.0f, 120.0f}}, "GARAGE", 70.0f);
-  button(screen, "BackButton", {{1.0f, 0.0f}, {220.0f, 90.0f}, {-40.0f, 130.0f}}, "BACK", c, "truckSelection",
-         "backfromtruck", colors::kQuiet);
+  // In portrait the title takes a row of its own, under the coins and the back button.
+  inPortrait(label(screen, "Title", {{0.5f, 0.0f}, {800.0f, 90.0f}, {0.0f, 15.0f}}, "GARAGE", 70.0f),
+             {{0.5f, 0.0f}, {800.0f, 90.0f}, {0.0f, 130.0f}});
+  // Dark, so that it stands out against the showroom's sky.
+  button(screen, "BackButton", {{1.0f, 0.0f}, {220.0f, 90.0f}, {-40.0f, 20.0f}}, "BACK", c, "truckSelection",
+         "backfromtruck", colors::kCard);
 
   fw::Button& left = button(screen, "LeftArrow", {{0.0f, 0.5f}, {120.0f, 160.0f}, {40.0f, 0.0f}}, "<", c,
                             "CarNumberDecrease", std::nullopt);
@@ -131,7 +134,7 @@ void buildModeSelection(MenuBuild& build, fw::GameObject& canvas) {
   auto& c = *build.controller;
   fw::GameObject& screen = panel(canvas, "ModeSelectionPanel", {0.0f, 0.0f, 0.0f, 0.3f}, false);
   c.ModeSelectionPanel = screen;
-  label(screen, "Title", {{0.5f, 0.0f}, {900.0f, 90.0f}, {0.0f, 150.0f}}, "CHOOSE A MODE", 70.0f);
+  label(screen, "Title", {{0.5f, 0.0f}, {900.0f, 90.0f}, {0.0f, 30.0f}}, "CHOOSE A MODE", 70.0f);
   struct Mode {
     const char* name;
     const char* caption;
@@ -142,16 +145,22 @@ void buildModeSelection(MenuBuild& build, fw::GameObject& canvas) {
       {"OutdoorButton", "OUTDOOR", "Ten routes through town and country", "Outdoor"},
       {"IndoorButton", "INDOOR", "Ten night routes through town in a thunderstorm", "Indoor"},
       {"EndlessButton", "ENDLESS", "One road that never ends", "Endless"}};
+  // Side by side in landscape, one above the other in portrait.
   float x = -560.0f;
+  float y = -420.0f;
   for (const Mode& m : modes) {
     fw::Button& b = button(screen, m.name, {{0.5f, 0.5f}, {480.0f, 420.0f}, {x, 40.0f}}, m.caption, c,
                            "Modeselection", m.command, colors::kCard);
+    inPortrait(b, {{0.5f, 0.5f}, {900.0f, 380.0f}, {0.0f, y}});
     // The caption sits at the top of the card, the blurb under it.
     auto* caption = b.gameObject().find("Caption");
     caption->addComponent<fw::RectLayout>().box({0.5f, 0.0f}, {440.0f, 120.0f}, {0.0f, 40.0f});
     caption->getComponent<fw::Text>()->fontSize = 64.0f;
-    label(b.gameObject(), "Blurb", {{0.5f, 1.0f}, {420.0f, 200.0f}, {0.0f, -40.0f}}, m.blurb, 36.0f);
+    inPortrait(
+        label(b.gameObject(), "Blurb", {{0.5f, 1.0f}, {420.0f, 200.0f}, {0.0f, -40.0f}}, m.blurb, 36.0f),
+        {{0.5f, 1.0f}, {800.0f, 160.0f}, {0.0f, -40.0f}});
     x += 560.0f;
+    y += 420.0f;
   }
   button(screen, "BackButton", {{0.0f, 1.0f}, {260.0f, 100.0f}, {40.0f, -40.0f}}, "BACK", c,
          "MainMenuSelection", "backfrommodeselection", colors::kQuiet);

@@ -24,9 +24,25 @@ using namespace ui_kit;
 namespace {
 
 constexpr int kLevelsPerPanel = 10;
-constexpr int kColumns = 5;
-const fw::Vec2 kLevelButton{220.0f, 190.0f};  // reference pixels
-constexpr float kGap = 40.0f;
+
+// How the level buttons of a panel are laid out, from the panel's middle.
+struct Grid {
+  int columns;
+  fw::Vec2 button;  // reference pixels
+  float gap;        // reference pixels between buttons
+  float top;        // reference pixels from the panel's middle to the first row's middle
+
+  fw::Vec2 at(int level) const {
+    const int column = (level - 1) % columns;
+    const int row = (level - 1) / columns;
+    const float width = static_cast<float>(columns) * button.x + static_cast<float>(columns - 1) * gap;
+    return {-width * 0.5f + button.x * 0.5f + static_cast<float>(column) * (button.x + gap),
+            top + static_cast<float>(row) * (button.y + gap)};
+  }
+};
+// Two rows of five in landscape; four rows of three, in a taller panel, in portrait.
+constexpr Grid kLandscape{5, {220.0f, 190.0f}, 40.0f, -30.0f};
+constexpr Grid kPortrait{3, {260.0f, 200.0f}, 40.0f, -330.0f};
 constexpr fw::Color kLock{0.10f, 0.10f, 0.12f, 0.78f};
 constexpr fw::Color kDone{0.20f, 0.70f, 0.32f, 1.0f};
 
@@ -51,18 +67,14 @@ fw::GameObject& levelPanel(MenuBuild& build, fw::GameObject& screen, std::string
                            LevelArrays arrays, fw::AudioSource& lockSound) {
   auto& c = *build.controller;
   fw::GameObject& o = box(screen, std::move(name), {{0.5f, 0.5f}, {1400.0f, 700.0f}, {0.0f, 40.0f}});
+  inPortrait(o, {{0.5f, 0.5f}, {1000.0f, 1200.0f}, {0.0f, 0.0f}});
   o.setActive(false);
   label(o, "Title", {{0.5f, 0.0f}, {1000.0f, 90.0f}}, std::move(title), 66.0f);
-  const float width = kColumns * kLevelButton.x + (kColumns - 1) * kGap;
   for (int level = 1; level <= kLevelsPerPanel; ++level) {
-    const int column = (level - 1) % kColumns;
-    const int row = (level - 1) / kColumns;
-    const fw::Vec2 at{
-        -width * 0.5f + kLevelButton.x * 0.5f + static_cast<float>(column) * (kLevelButton.x + kGap),
-        -30.0f + static_cast<float>(row) * (kLevelButton.y + kGap)};
     const std::string n = std::to_string(level);
-    fw::Button& b =
-        button(o, "Level" + n, {{0.5f, 0.5f}, kLevelButton, at}, n, c, "LevelsSelection", "Level" + n);
+    fw::Button& b = button(o, "Level" + n, {{0.5f, 0.5f}, kLandscape.button, kLandscape.at(level)}, n, c,
+                           "LevelsSelection", "Level" + n);
+    inPortrait(b, {{0.5f, 0.5f}, kPortrait.button, kPortrait.at(level)});
     if (level < kLevelsPerPanel) {
       fw::Image& done = image(b.gameObject(), "Done", {{1.0f, 0.0f}, {110.0f, 44.0f}, {-8.0f, 8.0f}}, kDone);
       label(done.gameObject(), "Caption", {{0.5f, 0.5f}, {110.0f, 44.0f}}, "DONE", 28.0f);

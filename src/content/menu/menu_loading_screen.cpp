@@ -18,7 +18,9 @@ void buildLoadingScreen(MenuBuild& build) {
   label(screen, "Title", {{0.5f, 0.5f}, {1000.0f, 120.0f}, {0.0f, -160.0f}}, "LOADING", 90.0f, colors::kCoin);
   fw::Image& track =
       image(screen, "BarTrack", {{0.5f, 0.5f}, {1200.0f, 60.0f}, {0.0f, 20.0f}}, colors::kQuiet);
+  inPortrait(track, {{0.5f, 0.5f}, {900.0f, 60.0f}, {0.0f, 20.0f}});
   fw::Image& bar = image(track.gameObject(), "LoadingBar", {{0.5f, 0.5f}, {1184.0f, 44.0f}}, colors::kButton);
+  inPortrait(bar, {{0.5f, 0.5f}, {884.0f, 44.0f}, {0.0f, 0.0f}});
   bar.fillMethod = fw::FillMethod::Horizontal;
   bar.setFillAmount(0.0f);
   c.loadingBar = bar;
@@ -27,11 +29,14 @@ void buildLoadingScreen(MenuBuild& build) {
 
   // Its own canvas, so that it draws over the loading screen.
   fw::GameObject& tip = *build.loadingTip;
-  tip.addComponent<fw::Canvas>().sortOrder = 1;
+  ui_kit::canvas(tip, 1);
   fw::Image& strip = image(tip, "TipStrip", {{0.5f, 1.0f}, {1500.0f, 110.0f}, {0.0f, -80.0f}}, colors::kCard);
+  inPortrait(keepSafe(strip), {{0.5f, 1.0f}, {1000.0f, 170.0f}, {0.0f, -80.0f}});
   strip.raycastTarget = false;
-  label(strip.gameObject(), "Tip", {{0.5f, 0.5f}, {1460.0f, 100.0f}},
-        "Tip: stop inside the bus stop, then press the door button to let your passengers on.", 38.0f);
+  fw::Text& text =
+      label(strip.gameObject(), "Tip", {{0.5f, 0.5f}, {1460.0f, 100.0f}},
+            "Tip: stop inside the bus stop, then press the door button to let your passengers on.", 38.0f);
+  inPortrait(text, {{0.5f, 0.5f}, {960.0f, 150.0f}, {0.0f, 0.0f}});
 }
 
 }  // namespace fareway

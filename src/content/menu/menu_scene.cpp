@@ -32,11 +32,13 @@ std::vector<float> menuMusicSamples() {
     for (std::size_t s = 0; s < note.size() && at + s < samples.size(); ++s) samples[at + s] += note[s];
   };
   for (std::size_t n = 0; n < melody.size(); ++n) {
-    mix({fw::Waveform::Triangle, melody[n], melody[n], kNoteSeconds, 0.01f, 0.12f, 0.28f, {}, 1}, n * noteSamples);
+    mix({fw::Waveform::Triangle, melody[n], melody[n], kNoteSeconds, 0.01f, 0.12f, 0.28f, {}, 1},
+        n * noteSamples);
   }
   const std::size_t bar = noteSamples * 8;
   for (std::size_t b = 0; b < bass.size(); ++b) {
-    mix({fw::Waveform::Sine, bass[b], bass[b], kNoteSeconds * 8, 0.05f, 0.4f, 0.35f, {bass[b] * 1.5f}, 1}, b * bar);
+    mix({fw::Waveform::Sine, bass[b], bass[b], kNoteSeconds * 8, 0.05f, 0.4f, 0.35f, {bass[b] * 1.5f}, 1},
+        b * bar);
   }
   return samples;
 }
@@ -49,7 +51,8 @@ std::unique_ptr<fw::AudioClip> makeMenuMusic() {
 }
 
 std::unique_ptr<fw::AudioClip> makeTap() {
-  return fw::AudioClip::synthesise("ButtonTap", {fw::Waveform::Square, 1400.0f, 900.0f, 0.06, 0.002f, 0.03f, 0.35f, {}, 1});
+  return fw::AudioClip::synthesise(
+      "ButtonTap", {fw::Waveform::Square, 1400.0f, 900.0f, 0.06, 0.002f, 0.03f, 0.35f, {}, 1});
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "content/world/bus_model.hpp"
 #include "content/menu/menu_build.hpp"
+#include "content/world/bus_model.hpp"
 #include "engine/media/asset_library.hpp"
 #include "engine/media/camera.hpp"
 #include "engine/media/light.hpp"
@@ -35,11 +35,12 @@ fw::Vec3 onBus(int bus, const fw::Vec3& local) {
 }
 
 fw::Material& material(fw::AssetLibrary& assets, const std::string& name, const fw::Color& color) {
-  return assets.findOrAdd<fw::Material>(name, [&] { return std::make_unique<fw::Material>(name, fw::ShaderKind::Lit, color); });
+  return assets.findOrAdd<fw::Material>(
+      name, [&] { return std::make_unique<fw::Material>(name, fw::ShaderKind::Lit, color); });
 }
 
-fw::GameObject& part(fw::GameObject& parent, std::string name, fw::Mesh& mesh, fw::Material& mat, const fw::Vec3& at,
-                     const fw::Vec3& euler = fw::Vec3(0.0f)) {
+fw::GameObject& part(fw::GameObject& parent, std::string name, fw::Mesh& mesh, fw::Material& mat,
+                     const fw::Vec3& at, const fw::Vec3& euler = fw::Vec3(0.0f)) {
   fw::GameObject& o = parent.createChild(std::move(name));
   o.transform().setLocalPosition(at);
   o.transform().setLocalEulerAngles(euler);
@@ -64,13 +65,14 @@ void buildShowroom(MenuBuild& build) {
   auto& controller = *build.controller;
   const float middle = kBusSpacing * 1.5f;
 
-  auto& floorMesh = assets.findOrAdd<fw::Mesh>("MenuShowroomFloor", [] {
-    return fw::Mesh::plane("MenuShowroomFloor", 90.0f, 50.0f, 1, 12.0f);
-  });
+  auto& floorMesh = assets.findOrAdd<fw::Mesh>(
+      "MenuShowroomFloor", [] { return fw::Mesh::plane("MenuShowroomFloor", 90.0f, 50.0f, 1, 12.0f); });
   auto& floorMaterial = assets.findOrAdd<fw::Material>("MenuShowroomFloor", [&] {
-    auto m = std::make_unique<fw::Material>("MenuShowroomFloor", fw::ShaderKind::Lit, fw::Color{0.55f, 0.57f, 0.60f, 1.0f});
+    auto m = std::make_unique<fw::Material>("MenuShowroomFloor", fw::ShaderKind::Lit,
+                                            fw::Color{0.55f, 0.57f, 0.60f, 1.0f});
     m->setMainTexture(&assets.findOrAdd<fw::Texture>("MenuShowroomTiles", [] {
-      return fw::Texture::checker("MenuShowroomTiles", 64, 64, {0.85f, 0.85f, 0.86f, 1.0f}, {0.70f, 0.71f, 0.74f, 1.0f}, 2);
+      return fw::Texture::checker("MenuShowroomTiles", 64, 64, {0.85f, 0.85f, 0.86f, 1.0f},
+                                  {0.70f, 0.71f, 0.74f, 1.0f}, 2);
     }));
     return m;
   });
@@ -109,7 +111,8 @@ void buildShowroom(MenuBuild& build) {
   controller.myCam = rig;
   controller.GrarageCam = camera(rig, "GrarageCam", rig.transform().position(),
                                  rig.transform().position() + rig.transform().forward(), false);
-  controller.ModeSelectionCam = camera(*build.cameras, "ModeSelectionCam", {-9.0f, 5.0f, 16.0f}, centre, false);
+  controller.ModeSelectionCam =
+      camera(*build.cameras, "ModeSelectionCam", {-9.0f, 5.0f, 16.0f}, centre, false);
   controller.levelSelectionCam =
       camera(*build.cameras, "levelSelectionCam", {middle + 30.0f, 16.0f, 22.0f}, centre, false);
 }
@@ -139,7 +142,8 @@ void buildDisplayBuses(MenuBuild& build, int firstBus, int lastBus) {
         bus_model::build(assets, o, "Body", bus_model::bodyOf(bus), &shell, "Door", wheels);
     model.transform().setLocalPosition({0.0f, kPlinthTop, 0.0f});
     model.transform().setLocalEulerAngles({0.0f, kBusYaw, 0.0f});
-    fw::Ref<fw::GameObject>* slot[] = {&controller.car1, &controller.car2, &controller.car3, &controller.car4};
+    fw::Ref<fw::GameObject>* slot[] = {&controller.car1, &controller.car2, &controller.car3,
+                                       &controller.car4};
     *slot[bus - 1] = o;
   }
 }

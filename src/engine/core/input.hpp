@@ -64,6 +64,8 @@ class Input final : public InputSink {
 
   bool getKey(std::string_view key) const { return held_.count(std::string(key)) > 0; }
   bool getKeyDown(std::string_view key) const { return pressed_.count(std::string(key)) > 0; }
+  // Some key went down this frame.
+  bool anyKeyDown() const { return !pressed_.empty(); }
   // This frame's pointer downs, moves and ups, in the order they came.
   const std::vector<PointerEvent>& pointerEvents() const { return events_; }
   // The pointers down in this frame, in the order they touched: those still

@@ -21,6 +21,20 @@ float Canvas::scaleFor(const Vec2& reference, float matchWidthOrHeight, const Ve
   return std::exp2(logWidth + (logHeight - logWidth) * match);
 }
 
+float Canvas::fitTurnedScaleFor(const Vec2& reference, const Vec2& screenSize) {
+  if (!(reference.x > 0.0f) || !(reference.y > 0.0f) || !(screenSize.x > 0.0f) || !(screenSize.y > 0.0f)) {
+    return 1.0f;
+  }
+  const bool turn = (screenSize.y > screenSize.x) != (reference.y > reference.x);
+  const Vec2 turned = turn ? Vec2(reference.y, reference.x) : reference;
+  return std::min(screenSize.x / turned.x, screenSize.y / turned.y);
+}
+
+float Canvas::scaleFactor(const Vec2& screenSize) const {
+  if (scaling == Scaling::FitTurnedReference) return fitTurnedScaleFor(referenceResolution, screenSize);
+  return scaleFor(referenceResolution, matchWidthOrHeight, screenSize);
+}
+
 void Canvas::OnEnable() {
   if (auto* ui = runtime().module<UiModule>()) ui->addCanvas(*this);
 }
@@ -34,6 +48,7 @@ void Canvas::OnDisable() {
 void Canvas::reflect(Reflection& r) {
   r.field("sortOrder", sortOrder);
   r.field("matchWidthOrHeight", matchWidthOrHeight);
+  r.field("keyboardNavigation", keyboardNavigation);
 }
 
 }  // namespace fw

@@ -7,7 +7,7 @@
 namespace fw {
 
 Rect Graphic::screenRect() const {
-  return RectLayout::placementOf(gameObject(), UiModule::screenSizeOf(runtimePtr())).rect;
+  return RectLayout::placementOf(gameObject(), UiModule::screenOf(runtimePtr())).rect;
 }
 
 void Graphic::reflectGraphic(Reflection& r) {

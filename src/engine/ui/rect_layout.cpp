@@ -26,15 +26,23 @@ RectLayout& RectLayout::box(const Vec2& anchor, const Vec2& boxSize, const Vec2&
   return *this;
 }
 
+RectLayout& RectLayout::portraitBox(const Vec2& anchor, const Vec2& boxSize, const Vec2& boxOffset) {
+  portrait = Form{anchor, anchor, anchor, boxSize, boxOffset};
+  return *this;
+}
+
 UiPlacement RectLayout::placeIn(const UiPlacement& parent) const {
-  const Vec2 origin = parent.rect.min();
-  const Vec2 span = parent.rect.size();
-  const Vec2 lo = origin + anchorMin * span;
-  const Vec2 hi = origin + anchorMax * span;
-  const Vec2 extent = (hi - lo) + size * parent.scale;
-  const Vec2 pivotAt = lo + (hi - lo) * pivot + offset * parent.scale;
-  const Vec2 topLeft = pivotAt - pivot * extent;
-  return {Rect{topLeft.x, topLeft.y, extent.x, extent.y}, parent.scale};
+  const Form form =
+      parent.screen.portrait() && portrait ? *portrait : Form{anchorMin, anchorMax, pivot, size, offset};
+  const Rect area = insideSafeArea ? parent.rect.intersection(parent.screen.safeArea) : parent.rect;
+  const Vec2 origin = area.min();
+  const Vec2 span = area.size();
+  const Vec2 lo = origin + form.anchorMin * span;
+  const Vec2 hi = origin + form.anchorMax * span;
+  const Vec2 extent = (hi - lo) + form.size * parent.scale;
+  const Vec2 pivotAt = lo + (hi - lo) * form.pivot + form.offset * parent.scale;
+  const Vec2 topLeft = pivotAt - form.pivot * extent;
+  return {Rect{topLeft.x, topLeft.y, extent.x, extent.y}, parent.scale, parent.screen};
 }
 
 UiPlacement RectLayout::placeChild(const GameObject& child, const UiPlacement& parent) {
@@ -42,7 +50,7 @@ UiPlacement RectLayout::placeChild(const GameObject& child, const UiPlacement& p
   Vec2 pivot(0.5f);
   if (const auto* layout = child.getComponent<RectLayout>()) {
     placed = layout->placeIn(parent);
-    pivot = layout->pivot;
+    pivot = parent.screen.portrait() && layout->portrait ? layout->portrait->pivot : layout->pivot;
   }
   const Vec3& local = child.transform().localScale();
   if (local.x != 1.0f || local.y != 1.0f) {
@@ -56,24 +64,24 @@ UiPlacement RectLayout::placeChild(const GameObject& child, const UiPlacement& p
   return placed;
 }
 
-UiPlacement RectLayout::placementOf(const GameObject& object, const Vec2& screenSize) {
+UiPlacement RectLayout::placementOf(const GameObject& object, const UiScreen& screen) {
   std::vector<const GameObject*> chain;  // object first, up to (not including) the canvas
   const Canvas* canvas = nullptr;
   for (const GameObject* o = &object; o != nullptr; o = o->parent()) {
     if ((canvas = o->getComponent<Canvas>()) != nullptr) break;
     chain.push_back(o);
   }
-  const Rect screen{0.0f, 0.0f, screenSize.x, screenSize.y};
-  const float scale = canvas != nullptr
-                          ? canvas->scaleFactor(screenSize)
-                          : Canvas::scaleFor(Vec2(UiModule::kDefaultWidth, UiModule::kDefaultHeight), 0.5f, screenSize);
-  UiPlacement placed{screen, Vec2(scale)};
+  const float scale =
+      canvas != nullptr
+          ? canvas->scaleFactor(screen.size)
+          : Canvas::scaleFor(Vec2(UiModule::kDefaultWidth, UiModule::kDefaultHeight), 0.5f, screen.size);
+  UiPlacement placed{Rect{0.0f, 0.0f, screen.size.x, screen.size.y}, Vec2(scale), screen};
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) placed = placeChild(**it, placed);
   return placed;
 }
 
 Rect RectLayout::screenRect() const {
-  return placementOf(gameObject(), UiModule::screenSizeOf(runtimePtr())).rect;
+  return placementOf(gameObject(), UiModule::screenOf(runtimePtr())).rect;
 }
 
 }  // namespace fw

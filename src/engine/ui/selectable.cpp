@@ -9,7 +9,7 @@ namespace fw {
 
 bool Selectable::press() {
   if (!acceptsPress()) return false;
-  const Rect rect = RectLayout::placementOf(gameObject(), UiModule::screenSizeOf(runtimePtr())).rect;
+  const Rect rect = RectLayout::placementOf(gameObject(), UiModule::screenOf(runtimePtr())).rect;
   pointerDown(Input::kTap, rect.center(), rect);
   // The down's calls may have put the control away; the up comes all the same.
   pointerUp(Input::kTap, rect.center());

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/core/behaviour.hpp"
 #include "engine/core/input.hpp"
 #include "engine/core/math.hpp"
@@ -26,6 +29,10 @@ class Selectable : public Behaviour {
   Color pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
   static constexpr double kPressedSeconds = 0.1;  // real seconds the pressed tint shows
+  // Keys (names as the input has them: "escape", "return", "r") whose press
+  // presses the control as a tap at its middle would, while a tap there
+  // would reach it (see KeyboardNavigation).
+  std::vector<std::string> shortcutKeys;
 
   bool acceptsPress() const { return interactable && isActiveAndEnabled(); }
 

@@ -26,13 +26,15 @@ std::vector<int> hierarchyKey(const GameObject& object, const std::vector<Scene*
   return key;
 }
 
-void collect(GameObject& object, const UiPlacement& placement, Selectable* control, UiLayer& layer) {
-  if (Selectable* own = object.getComponent<Selectable>()) control = own;
-  layer.elements.push_back({&object, placement, control});
+void collect(GameObject& object, const UiPlacement& placement, Selectable* control, const Selectable* focused,
+             UiLayer& layer) {
+  Selectable* own = object.getComponent<Selectable>();
+  if (own != nullptr) control = own;
+  layer.elements.push_back({&object, placement, control, own != nullptr && own == focused});
   for (const auto& child : object.children()) {
     // A canvas inside this one is a layer of its own.
     if (!child->activeSelf() || child->pendingDestroy() || child->getComponent<Canvas>() != nullptr) continue;
-    collect(*child, RectLayout::placeChild(*child, placement), control, layer);
+    collect(*child, RectLayout::placeChild(*child, placement), control, focused, layer);
   }
 }
 
@@ -54,6 +56,15 @@ Vec2 UiModule::screenSizeOf(const Runtime* runtime) {
     if (const auto* ui = runtime->module<UiModule>()) return ui->screenSize();
   }
   return {static_cast<float>(kDefaultWidth), static_cast<float>(kDefaultHeight)};
+}
+
+UiScreen UiModule::screen() const { return UiScreen::of(screen_, safeArea_ ? safeArea_(screen_) : Insets{}); }
+
+UiScreen UiModule::screenOf(const Runtime* runtime) {
+  if (runtime != nullptr) {
+    if (const auto* ui = runtime->module<UiModule>()) return ui->screen();
+  }
+  return UiScreen::of(screenSizeOf(nullptr));
 }
 
 void UiModule::addCanvas(Canvas& canvas) {
@@ -85,12 +96,13 @@ std::vector<UiLayer> UiModule::layers() const {
 
   std::vector<UiLayer> out;
   out.reserve(order.size());
+  const UiScreen now = screen();
   for (const Entry& e : order) {
     UiLayer layer;
     layer.canvas = e.canvas;
     layer.scale = e.canvas->scaleFactor(screen_);
-    const UiPlacement whole{Rect{0.0f, 0.0f, screen_.x, screen_.y}, Vec2(layer.scale)};
-    collect(e.canvas->gameObject(), whole, nullptr, layer);
+    const UiPlacement whole{Rect{0.0f, 0.0f, screen_.x, screen_.y}, Vec2(layer.scale), now};
+    collect(e.canvas->gameObject(), whole, nullptr, keys_.focused(), layer);
     out.push_back(std::move(layer));
   }
   return out;
@@ -129,6 +141,8 @@ void UiModule::releaseRefused() {
 
 bool UiModule::pointerDown(PointerId pointer, const Vec2& point) {
   releaseRefused();
+  // A pointer user needs no keyboard focus on show.
+  keys_.clearFocus();
   // The input lifts a pointer before it comes down again; a capture left over is stale.
   std::erase_if(captures_, [&](const Capture& c) { return c.pointer == pointer; });
   const Hit hit = findHit(point);
@@ -183,6 +197,7 @@ void UiModule::inputPhase() {
         break;
     }
   }
+  keys_.inputPhase(*this, runtime_.input());
 }
 
 }  // namespace fw

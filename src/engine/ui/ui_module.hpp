@@ -1,11 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/core/input.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/core/runtime_module.hpp"
+#include "engine/ui/keyboard_navigation.hpp"
 #include "engine/ui/rect.hpp"
 
 namespace fw {
@@ -22,6 +24,7 @@ struct UiElement {
   // The button or slider on this object or the nearest one above it in the
   // canvas (enabled or not); its graphics are part of that control.
   Selectable* control = nullptr;
+  bool focused = false;  // the control of this object has the keyboard's focus
 };
 
 // A canvas and its objects in draw order: depth first, parents before their
@@ -43,10 +46,16 @@ struct UiLayer {
 // interactable let it through; a raycast-target graphic that is not part of a
 // control stops it. The control that takes the down keeps the pointer: its
 // moves and its up go to that control wherever they are (see Selectable).
+// Keys press controls too: their shortcut keys, and on canvases that take
+// keyboard navigation the focus (see KeyboardNavigation).
 class UiModule : public RuntimeModule {
  public:
   static constexpr int kDefaultWidth = 1920;  // pixels, until a window says otherwise
   static constexpr int kDefaultHeight = 1080;
+
+  // What keeps parts of a screen of that size (pixels) from the game's
+  // controls: the edges covered by what is drawn over the game.
+  using SafeAreaSource = std::function<Insets(const Vec2& screenSize)>;
 
   explicit UiModule(Runtime& runtime) : runtime_(runtime) {}
 
@@ -55,6 +64,14 @@ class UiModule : public RuntimeModule {
   void setScreenSize(int width, int height);
   // The screen size of that runtime's UiModule; the default size without one.
   static Vec2 screenSizeOf(const Runtime* runtime);
+
+  // Asked whenever the UI is laid out, so the safe area follows what is on
+  // screen at that moment; without a source the whole screen is safe.
+  void setSafeAreaSource(SafeAreaSource source) { safeArea_ = std::move(source); }
+  // The screen as it is now: its size and its safe area.
+  UiScreen screen() const;
+  // The screen of that runtime's UiModule; a default, wholly safe one without one.
+  static UiScreen screenOf(const Runtime* runtime);
 
   // The canvases on show, bottom first, laid out for the current screen.
   std::vector<UiLayer> layers() const;
@@ -75,9 +92,12 @@ class UiModule : public RuntimeModule {
   // The control that holds that pointer; null when none does.
   Selectable* holderOf(PointerId pointer) const;
 
-  // Phase 4: the frame's pointer events, in the order they came; first,
-  // controls that stopped taking pointers let go of those they held.
+  // Phase 4: the frame's pointer events, in the order they came (first,
+  // controls that stopped taking pointers let go of those they held); then
+  // the keys (see KeyboardNavigation).
   void inputPhase() override;
+  // The control the keyboard's focus is on; null when none is.
+  Selectable* focused() const { return keys_.focused(); }
 
   // Canvases report themselves while enabled and active.
   void addCanvas(Canvas& canvas);
@@ -99,8 +119,10 @@ class UiModule : public RuntimeModule {
 
   Runtime& runtime_;
   Vec2 screen_{static_cast<float>(kDefaultWidth), static_cast<float>(kDefaultHeight)};
+  SafeAreaSource safeArea_;
   std::vector<Ref<Canvas>> canvases_;
   std::vector<Capture> captures_;
+  KeyboardNavigation keys_;
 };
 
 }  // namespace fw

@@ -65,6 +65,7 @@ void GamePlay::reflect(fw::Reflection& r) {
   r.field("LevelFEarnig", LevelFEarnig);
   r.field("LevelFTimer", LevelFTimer);
   r.field("LevelFNetEarning", LevelFNetEarning);
+  r.field("LevelFReason", LevelFReason);
   r.field("DoorButton", DoorButton);
   r.field("EngineButton", EngineButton);
   r.field("isComplete", isComplete);
@@ -91,7 +92,7 @@ void GamePlay::reflect(fw::Reflection& r) {
   r.operation("KinematicOff", &GamePlay::KinematicOff);
   r.operation("Pause", &GamePlay::Pause);
   r.operation("LevelComplete", &GamePlay::LevelComplete);
-  r.operation("LevelFail", &GamePlay::LevelFail);
+  r.operation("LevelFail", static_cast<void (GamePlay::*)()>(&GamePlay::LevelFail));
 }
 
 void GamePlay::Start() {

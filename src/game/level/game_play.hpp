@@ -8,6 +8,7 @@
 #include "engine/core/sequence.hpp"
 #include "engine/media/audio_source.hpp"
 #include "engine/ui/text.hpp"
+#include "game/level/fail_reason.hpp"
 
 namespace fw {
 class Reflection;
@@ -66,6 +67,7 @@ class GamePlay : public fw::Behaviour {
   fw::Ref<fw::Text> LevelFEarnig;
   fw::Ref<fw::Text> LevelFTimer;
   fw::Ref<fw::Text> LevelFNetEarning;
+  fw::Ref<fw::Text> LevelFReason;  // the fail panel's line that says why the level failed
   fw::Ref<fw::GameObject> DoorButton;
   fw::Ref<fw::GameObject> EngineButton;
   static inline int DoorBtnPressCounter = 0;  // door presses since the level started
@@ -107,12 +109,14 @@ class GamePlay : public fw::Behaviour {
   void Pause();
   void LevelComplete();
   void LevelFail();
+  // The same, saying why: the fail panel shows the reason's line.
+  void LevelFail(FailReason reason);
 
  private:
   fw::Sequence SuccessChanged();
   fw::Sequence loadPaused();
   fw::Sequence loadComplete();
-  fw::Sequence loadFail();
+  fw::Sequence loadFail(FailReason reason);
 
   void openDoor();
   void setDrivingComponents(bool enabled);

@@ -51,10 +51,12 @@ void GamePlay::LevelComplete() {
   StartSequence(loadComplete());
 }
 
-void GamePlay::LevelFail() {
+void GamePlay::LevelFail() { LevelFail(FailReason::Unsaid); }
+
+void GamePlay::LevelFail(FailReason reason) {
   bus::setMobileButtonsEnabled(&gameObject(), false);
   enableChaseCamera();
-  StartSequence(loadFail());
+  StartSequence(loadFail(reason));
 }
 
 fw::Sequence GamePlay::loadPaused() {
@@ -86,12 +88,13 @@ fw::Sequence GamePlay::loadComplete() {
   countOn(LevelUpNetEarning, 0, kNetEarning);
 }
 
-fw::Sequence GamePlay::loadFail() {
+fw::Sequence GamePlay::loadFail(FailReason reason) {
   gameplay_ads::showLoadingInterstitial();
   // Undoes, in the same frame, the pause that the ad countdown sets at its start.
   runtime().time().setTimeScale(1.0);
   co_await fw::Wait(0);
   setShown(levelFailPanel, true);
+  if (fw::Text* line = LevelFReason.get()) line->setText(std::string(failReasonLine(reason)));
   if (GamePlay* controller = Instance.get()) setShown(controller->TarvoCamera, true);
   takeBusAway();
   countOn(LevelFEarnig, kEarning, 0);

@@ -157,7 +157,7 @@ fw::Sequence PlayerCollisionControl::OnTriggerEnterSequence(fw::Ref<fw::GameObje
   if (volume->compareTag("TrafficCar")) playSound(noiseSound);
   if (volume->compareTag("hurdle")) {
     co_await fw::Wait(kHurdleDelay);
-    if (GamePlay* controller = GamePlay::Instance.get()) controller->LevelFail();
+    if (GamePlay* controller = GamePlay::Instance.get()) controller->LevelFail(FailReason::HurdleHit);
   }
 }
 

@@ -12,7 +12,7 @@ void PlayerFall::OnCollisionEnter(fw::Collision& collision) {
 
 fw::Sequence PlayerFall::failSoon() {
   co_await fw::Wait(kFailDelay);
-  if (GamePlay* game = GamePlay::Instance.get()) game->LevelFail();
+  if (GamePlay* game = GamePlay::Instance.get()) game->LevelFail(FailReason::OffTheRoad);
 }
 
 }  // namespace fareway

@@ -132,7 +132,7 @@ fw::Sequence TimerTest::loadFail() {
   // controller nothing would, so the game is left running.
   if (game != nullptr) {
     runtime().time().setTimeScale(0.0);
-    game->LevelFail();
+    game->LevelFail(FailReason::TimeUp);
   }
   co_await fw::Wait(kFailWait);
 }

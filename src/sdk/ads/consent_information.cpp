@@ -109,6 +109,7 @@ void ConsentInformation::answer(ConsentChoice choice) {
 bool ConsentInformation::answerDialog(ConsentChoice choice) {
   if (!formShowing_ || !askWithDialog_) return false;
   formShowing_ = false;
+  focused_.reset();
   answer(choice);
   ads_.queue().schedule(0.0, [d = std::exchange(formDone_, {})] {
     if (d) d(std::nullopt);
@@ -138,6 +139,7 @@ std::optional<ConsentDialogOnScreen> ConsentInformation::dialog(const Display& d
   const float buttonY = view.panel.y + height - margin - buttonH;
   view.declineButton = {view.panel.x + margin, buttonY, buttonW, buttonH};
   view.consentButton = {view.panel.x + 2.0f * margin + buttonW, buttonY, buttonW, buttonH};
+  view.focused = focused_;
   return view;
 }
 
@@ -149,6 +151,18 @@ bool ConsentInformation::press(const Vec2& pixel, const Display& display) {
   } else if (view->declineButton.contains(pixel)) {
     answerDialog(ConsentChoice::Declined);
   }
+  return true;
+}
+
+bool ConsentInformation::key(std::string_view name) {
+  if (!formShowing_ || !askWithDialog_) return false;
+  // The decline button is on the left, the consent button on the right.
+  if (name == "left") focused_ = ConsentChoice::Declined;
+  if (name == "right") focused_ = ConsentChoice::Consented;
+  if (name == "tab") {
+    focused_ = focused_ == ConsentChoice::Declined ? ConsentChoice::Consented : ConsentChoice::Declined;
+  }
+  if ((name == "return" || name == "keypad enter" || name == "space") && focused_) answerDialog(*focused_);
   return true;
 }
 

@@ -75,6 +75,11 @@ class ConsentInformation {
   // A press on the dialog's buttons answers it. True when the dialog is up
   // (it takes every press while it is).
   bool press(const Vec2& pixel, const Display& display);
+  // A key press while the dialog is up: left or right (or Tab) puts the
+  // focus on that button, Enter or Space answers with the focused one (none
+  // has it at first, so no key answers by chance). True when the dialog is
+  // up (it takes every key while it is).
+  bool key(std::string_view name);
 
  private:
   friend class MobileAds;
@@ -88,7 +93,8 @@ class ConsentInformation {
   ConsentStatus status_ = ConsentStatus::Unknown;
   std::optional<ConsentChoice> choice_;
   bool formShowing_ = false;
-  Done formDone_;  // the caller of the form on show
+  std::optional<ConsentChoice> focused_;  // the dialog's button the keyboard is on
+  Done formDone_;                         // the caller of the form on show
 };
 
 }  // namespace fw::ads

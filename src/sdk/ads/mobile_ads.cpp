@@ -13,7 +13,7 @@ namespace fw::ads {
 namespace {
 
 constexpr std::string_view kAdapterName = "fareway.ads.SimulatedNetwork";
-constexpr float kCloseControlDp = 32.0f;  // side of the close control's square
+constexpr float kCloseControlDp = 48.0f;  // side of the close control's square: a finger's width
 constexpr float kCloseMarginDp = 8.0f;    // gap between the close control and the window's edges
 
 bool blank(const std::string& text) {
@@ -383,6 +383,13 @@ std::vector<BannerOnScreen> MobileAds::bannersOnScreen() const {
 }
 
 // --- Pointer
+
+bool MobileAds::key(std::string_view name) {
+  if (consent_->key(name)) return true;
+  if (!onScreen_ || name != "escape") return false;
+  closeFullScreenAd();
+  return true;
+}
 
 bool MobileAds::press(const Vec2& pixel) {
   if (consent_->press(pixel, display_)) return true;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/math.hpp"
@@ -104,6 +105,12 @@ class MobileAds final : public RuntimeModule {
   // (the close control closes the ad, the rest is a click); a banner takes a
   // press on itself (a click).
   bool press(const Vec2& pixel);
+  // A key press in window, given before the game sees it (names as the
+  // input has them). The consent dialog takes every key while it is up (see
+  // ConsentInformation::key); Escape, the device's back key, closes the
+  // full-screen ad on show as its close control does (which shows from the
+  // start). True when the ads took it.
+  bool key(std::string_view name);
 
   // --- The device's date and time, which ad expiry reads; tests inject one.
   void setClock(sdk::WallClock clock) { clock_ = std::move(clock); }

@@ -7,6 +7,7 @@
 #include "sdk/ads/ad_format.hpp"
 #include "sdk/ads/ad_position.hpp"
 #include "sdk/ads/ad_size.hpp"
+#include "sdk/ads/outcomes.hpp"
 
 namespace fw::ads {
 
@@ -39,6 +40,7 @@ struct ConsentDialogOnScreen {
   Rect panel;
   Rect consentButton;
   Rect declineButton;
+  std::optional<ConsentChoice> focused;  // the button the keyboard is on, if any
 };
 
 }  // namespace fw::ads
