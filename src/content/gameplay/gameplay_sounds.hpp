@@ -25,6 +25,7 @@ struct GameplaySounds {
   fw::AudioClip* tyreScrub = nullptr;       // looped while the tyres scrub in a hard turn
   fw::AudioClip* brakeHiss = nullptr;       // the air brakes when the bus comes to a stop
   fw::AudioClip* doorClose = nullptr;       // the pneumatic door shutting as the bus pulls away
+  fw::AudioClip* indicator = nullptr;       // one tick and tock of the indicator, near a turn of the route
 };
 
 GameplaySounds gameplaySounds(fw::AssetLibrary& library);
