@@ -26,7 +26,7 @@ class RouteMap : public fw::Behaviour {
   fw::Ref<fw::GameObject> stopMarker;             // where the stop the guide leads to is
   fw::Ref<fw::GameObject> busMarker;              // where the bus is; its Shape turns with the bus
   fw::Color aheadColor{0.25f, 1.0f, 0.4f, 1.0f};  // the leg being driven
-  fw::Color laterColor{0.7f, 0.75f, 0.8f, 0.5f};  // the leg after it
+  fw::Color laterColor{0.35f, 0.6f, 1.0f, 0.8f};  // the leg after it
   fw::Vec2 centre{0.0f};                          // world x and z at the map's middle, metres
   float metres = 680.0f;                          // metres of the world across the map
   float pixels = 300.0f;  // reference pixels across the map, where the markers are laid out
