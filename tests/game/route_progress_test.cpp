@@ -104,6 +104,24 @@ TEST(RouteProgressPoints, AlongThePathAndTheWayItHeads) {
   EXPECT_EQ(route.lastPassed(), 35u);
 }
 
+// A bus lost in the bend of a turn goes back to where the bend began, facing
+// the way it came; elsewhere to the last point it passed.
+TEST(RouteProgressPoints, ABusLostInATurnIsPutBackBeforeIt) {
+  RouteProgress route(route::lanePath({{0, 0}, {0, 100}, {100, 100}}, {}, 0.0f));
+  ASSERT_EQ(route.turns().size(), 1u);
+  const RouteProgress::Turn turn = route.turns().front();
+  route.track(route.pointAt(turn.start - 20.0f), kNorth);
+  EXPECT_EQ(route.putBackPoint(), route.lastPassed());
+  route.track(route.pointAt(0.5f * (turn.start + turn.end)), kEast);
+  ASSERT_GT(route.alongOf(route.lastPassed()), turn.start);
+  const std::size_t back = route.putBackPoint();
+  EXPECT_LT(route.alongOf(back), turn.start);
+  EXPECT_GT(route.alongOf(back), turn.start - 5.0f);
+  EXPECT_NEAR(glm::distance(route.headingAt(route.alongOf(back)), kNorth), 0.0f, 1e-3f);
+  route.track(route.pointAt(turn.end + 10.0f), kEast);
+  EXPECT_EQ(route.putBackPoint(), route.lastPassed());
+}
+
 TEST(RouteProgressPoints, APathOfOnePointHasNoWay) {
   RouteProgress route({fw::Vec3(1.0f, 0.0f, 2.0f)});
   EXPECT_TRUE(route.empty());

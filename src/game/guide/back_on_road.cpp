@@ -24,7 +24,7 @@ bool BackOnRoad::canPutBack() const {
 void BackOnRoad::PutBack() {
   if (!canPutBack()) return;
   const RouteProgress& route = guide->progress();
-  const std::size_t last = route.lastPassed();
+  const std::size_t last = route.putBackPoint();
   const fw::Vec3 heading = route.headingAt(route.alongOf(last));
   fw::Transform& t = bus->transform();
   t.setPosition(route.points()[last] + fw::Vec3(0.0f, kLift, 0.0f));

@@ -8,7 +8,8 @@ namespace fareway {
 class RouteGuide;
 
 // Puts a stuck or lost bus back on its route: at the last point of the route
-// that it passed, facing along the route, at rest. The HUD's button and the
+// that it passed (before the bend, when it was lost in a turn), facing along
+// the route, at rest. The HUD's button and the
 // Backspace key ask for it; on the endless road it happens by itself when the
 // bus has fallen well below the road or has been off it for a while.
 class BackOnRoad : public fw::Behaviour {

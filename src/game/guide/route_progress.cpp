@@ -146,6 +146,14 @@ std::size_t RouteProgress::lastPassed() const {
   return static_cast<std::size_t>(std::max<std::ptrdiff_t>(next - along_.begin() - 1, 0));
 }
 
+std::size_t RouteProgress::putBackPoint() const {
+  std::size_t i = lastPassed();
+  const Turn* turn = nextTurn(along_.empty() ? 0.0f : along_[i]);
+  if (turn == nullptr || along_[i] < turn->start) return i;
+  while (i > 0 && along_[i] >= turn->start) --i;
+  return i;
+}
+
 float RouteProgress::offset(const fw::Vec3& position) const {
   if (empty()) return 0.0f;
   const fw::Vec2 p = flat(position);

@@ -55,6 +55,10 @@ class RouteProgress {
   fw::Vec3 headingAt(float s) const;
   // The last point of the path that the bus's place has reached.
   std::size_t lastPassed() const;
+  // Where a lost bus goes back onto the path: the last point passed, or, when
+  // that lies in the bend of a turn, the point before the bend, so that the
+  // bus faces along the street it came by with the turn ahead of it.
+  std::size_t putBackPoint() const;
   float alongOf(std::size_t point) const { return along_[point]; }
   // Metres from position to the path around the bus's place (from kFollowAhead
   // behind it to kFollowAhead ahead), measured on the ground; + when position
