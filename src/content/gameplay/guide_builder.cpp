@@ -4,8 +4,8 @@
 // and the turn indicator among them).
 
 #include "content/gameplay/gameplay_build.hpp"
-#include "content/gameplay/hud_ui.hpp"
 #include "content/gameplay/town_layout.hpp"
+#include "content/ui_kit.hpp"
 #include "engine/media/audio_source.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
@@ -22,8 +22,8 @@ namespace fareway {
 
 namespace {
 
-using hud_ui::Place;
-namespace colors = hud_ui::colors;
+using ui_kit::Place;
+namespace colors = ui_kit::colors;
 
 constexpr float kMapPixels = 300.0f;       // reference pixels across the map
 constexpr float kMapMetres = 680.0f;       // metres of the town across the map
@@ -40,7 +40,7 @@ void arrowShape(fw::Shape& s) {
 }
 
 fw::Shape& shape(fw::GameObject& parent, std::string name, const Place& place, const fw::Color& color) {
-  fw::Shape& s = hud_ui::box(parent, std::move(name), place).addComponent<fw::Shape>();
+  fw::Shape& s = ui_kit::box(parent, std::move(name), place).addComponent<fw::Shape>();
   s.color = color;
   return s;
 }
@@ -49,7 +49,7 @@ RouteGuide& buildArrowPanel(GameplayBuild& b, fw::GameObject& guideObject) {
   auto& guide = guideObject.addComponent<RouteGuide>();
   guide.bus = b.bus;
   guide.frontOverhang = bus_frame::kFront;
-  fw::GameObject& panel = hud_ui::box(*b.hud, "GuidePanel", {{0.5f, 0.0f}, {860.0f, 96.0f}, {0.0f, 124.0f}});
+  fw::GameObject& panel = ui_kit::box(*b.hud, "GuidePanel", {{0.5f, 0.0f}, {860.0f, 96.0f}, {0.0f, 124.0f}});
   panel.addComponent<fw::Image>(colors::kPanel).raycastTarget = false;
   panel.setActive(false);
   guide.panel = &panel;
@@ -57,7 +57,7 @@ RouteGuide& buildArrowPanel(GameplayBuild& b, fw::GameObject& guideObject) {
   arrowShape(arrow);
   guide.arrow = &arrow;
   fw::Text& label =
-      hud_ui::label(panel, "StopLabel", {{1.0f, 0.5f}, {740.0f, 80.0f}, {-16.0f, 0.0f}}, "", 44.0f);
+      ui_kit::label(panel, "StopLabel", {{1.0f, 0.5f}, {740.0f, 80.0f}, {-16.0f, 0.0f}}, "", 44.0f);
   label.alignment = fw::TextAnchor::MiddleLeft;
   label.wrap = false;
   guide.stopLabel = &label;
@@ -66,7 +66,7 @@ RouteGuide& buildArrowPanel(GameplayBuild& b, fw::GameObject& guideObject) {
 
 void buildMap(GameplayBuild& b, RouteGuide& guide) {
   fw::GameObject& map =
-      hud_ui::box(*b.hud, "RouteMap", {{0.0f, 0.0f}, {kMapPixels, kMapPixels}, {30.0f, 124.0f}});
+      ui_kit::box(*b.hud, "RouteMap", {{0.0f, 0.0f}, {kMapPixels, kMapPixels}, {30.0f, 124.0f}});
   map.addComponent<fw::Image>(colors::kPanel).raycastTarget = false;
   auto& routeMap = map.addComponent<RouteMap>();
   routeMap.guide = &guide;
@@ -114,7 +114,7 @@ void buildGuide(GameplayBuild& b) {
   back.roadRight = kEndlessRoadRight;
   back.roadLeft = kEndlessRoadLeft;
   fw::Button& button =
-      hud_ui::button(*b.hud, "BackOnRoadButton", {{1.0f, 0.0f}, {300.0f, 90.0f}, {-30.0f, 150.0f}},
+      ui_kit::button(*b.hud, "BackOnRoadButton", {{1.0f, 0.0f}, {300.0f, 90.0f}, {-30.0f, 150.0f}},
                      "BACK ON ROAD", back, "PutBack", std::nullopt, colors::kQuiet);
   button.gameObject().setActive(false);
   back.button = &button.gameObject();
