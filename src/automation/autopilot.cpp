@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "content/level_route.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/ui_module.hpp"
+#include "game/guide/level_route.hpp"
 #include "game/level/game_play.hpp"
 #include "game/level/level_seletion.hpp"
 #include "game/level/player_collision_control.hpp"
@@ -41,17 +41,6 @@ bool shown(const fw::Ref<fw::GameObject>& o) { return o && o->activeInHierarchy(
 fw::GameObject* Autopilot::bus() {
   PlayerCollisionControl* handler = PlayerCollisionControl::Instance.get();
   return handler != nullptr ? handler->Player.get() : nullptr;
-}
-
-const LevelRoute* Autopilot::activeRoute() {
-  LevelSeletion* selection = LevelSeletion::Instance.get();
-  if (selection == nullptr) return nullptr;
-  for (const auto* list : {&selection->levels, &selection->levelsTwo}) {
-    for (const auto& level : *list) {
-      if (level && level->activeInHierarchy()) return level->getComponent<LevelRoute>();
-    }
-  }
-  return nullptr;
 }
 
 fw::Vec3 targetPoint(fw::GameObject& target) {
@@ -193,7 +182,7 @@ bool LevelPlayer::update() {
     pilot_.update();
     return true;
   }
-  const LevelRoute* route = Autopilot::activeRoute();
+  const LevelRoute* route = LevelRoute::active();
   waited_ += runtime_.time().unscaledDeltaTime();
   auto next = [this](Phase p) {
     phase_ = p;
@@ -259,7 +248,7 @@ bool LevelPlayer::update() {
 DriveTo::DriveTo(fw::Runtime& runtime, fw::GameObject& target)
     : runtime_(runtime), pilot_(runtime), target_(&target) {
   fw::GameObject* b = Autopilot::bus();
-  const LevelRoute* route = Autopilot::activeRoute();
+  const LevelRoute* route = LevelRoute::active();
   const fw::Vec3 goal = targetPoint(target);
   std::vector<fw::Vec3> path;
   if (route != nullptr) {

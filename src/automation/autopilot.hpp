@@ -20,8 +20,6 @@ namespace replay {
 class InputBoundary;
 }
 
-class LevelRoute;
-
 // Drives the bus as a player with a gamepad would: throttle, brake and
 // steering on the input axes, read by the bus's driving controls. It never
 // moves the bus itself. Call update() once before every frame.
@@ -49,8 +47,6 @@ class Autopilot {
 
   // The bus (the object with the car controller) of the gameplay scene; null without one.
   static fw::GameObject* bus();
-  // The route of the level object that is active now.
-  static const LevelRoute* activeRoute();
 
  private:
   void setAxes(float gas, float brake, float steer);

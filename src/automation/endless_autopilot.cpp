@@ -1,15 +1,14 @@
 #include "automation/endless_autopilot.hpp"
 
-#include <limits>
 #include <sstream>
 
 #include "automation/scenario_context.hpp"
 #include "automation/scenario_hooks.hpp"
-#include "content/endless/chunk_route.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/ui_module.hpp"
 #include "game/endless/trigger_exit.hpp"
+#include "game/guide/chunk_route.hpp"
 #include "game/level/game_play.hpp"
 #include "game/state/progress.hpp"
 
@@ -21,8 +20,6 @@ constexpr double kNoControllerSeconds = 5.0;  // seconds without a gameplay cont
 
 bool shown(const fw::Ref<fw::GameObject>& o) { return o && o->activeInHierarchy(); }
 
-fw::Vec2 flat(const fw::Vec3& v) { return {v.x, v.z}; }
-
 }  // namespace
 
 EndlessPlayer::EndlessPlayer(fw::Runtime& runtime, int chunks)
@@ -32,42 +29,6 @@ EndlessPlayer::EndlessPlayer(fw::Runtime& runtime, int chunks)
 
 int EndlessPlayer::passed() const {
   return (runtime_.prefs().getInt(keys::endlessCoin, 0) - startCoins_) / TriggerExit::kCoinsPerChunk;
-}
-
-std::vector<fw::Vec3> EndlessPlayer::laneAhead(fw::Runtime& runtime, const fw::Vec3& from, float* cruiseKmh) {
-  std::vector<std::vector<fw::Vec3>> lanes;
-  std::size_t nearestLane = 0;
-  std::size_t nearestPoint = 0;
-  float best = std::numeric_limits<float>::max();
-  fw::Scene* scene = runtime.activeScene();
-  if (scene == nullptr) return {};
-  for (const auto& root : scene->roots()) {
-    const auto* route = root->getComponent<ChunkRoute>();
-    if (route == nullptr || !root->activeSelf() || route->lane.size() < 2) continue;
-    if (cruiseKmh != nullptr) *cruiseKmh = route->cruiseKmh;
-    std::vector<fw::Vec3> lane;
-    lane.reserve(route->lane.size());
-    for (const fw::Vec3& p : route->lane) lane.push_back(root->transform().transformPoint(p));
-    for (std::size_t i = 0; i < lane.size(); ++i) {
-      const float d = glm::distance(flat(lane[i]), flat(from));
-      if (d < best) {
-        best = d;
-        nearestLane = lanes.size();
-        nearestPoint = i;
-      }
-    }
-    lanes.push_back(std::move(lane));
-  }
-  std::vector<fw::Vec3> path;
-  for (std::size_t l = nearestLane; l < lanes.size(); ++l) {
-    const std::size_t first = l == nearestLane ? (nearestPoint > 0 ? nearestPoint - 1 : 0) : 0;
-    for (std::size_t i = first; i < lanes[l].size(); ++i) {
-      // One lane ends where the next begins: keep the join once.
-      if (!path.empty() && glm::distance(path.back(), lanes[l][i]) < 0.01f) continue;
-      path.push_back(lanes[l][i]);
-    }
-  }
-  return path;
 }
 
 bool EndlessPlayer::press(const fw::Ref<fw::GameObject>& button) {
@@ -93,7 +54,7 @@ void EndlessPlayer::steerAlongRoad() {
   if (scene->roots().size() == rootsSeen_) return;
   rootsSeen_ = scene->roots().size();
   float cruise = 40.0f;
-  std::vector<fw::Vec3> path = laneAhead(runtime_, bus->transform().position(), &cruise);
+  std::vector<fw::Vec3> path = ChunkRoute::laneAhead(*scene, bus->transform().position(), &cruise);
   if (path.size() >= 2) pilot_.follow(std::move(path), cruise, 0.0f);
 }
 

@@ -36,11 +36,6 @@ class EndlessPlayer {
   // Chunks the bus has left since the drive began (each pays its endless coins once).
   int passed() const;
 
-  // The lane ahead through the chunks of the road that are switched on, in the
-  // order they were laid, starting at the point nearest to `from`; world metres.
-  static std::vector<fw::Vec3> laneAhead(fw::Runtime& runtime, const fw::Vec3& from,
-                                         float* cruiseKmh = nullptr);
-
  private:
   bool press(const fw::Ref<fw::GameObject>& button);
   void fail(std::string why);

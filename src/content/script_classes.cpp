@@ -13,6 +13,11 @@
 #include "game/endless/event_manager.hpp"
 #include "game/endless/level_layout_generator.hpp"
 #include "game/endless/trigger_exit.hpp"
+#include "game/guide/back_on_road.hpp"
+#include "game/guide/route_guide.hpp"
+#include "game/guide/route_map.hpp"
+#include "game/guide/stop_approach.hpp"
+#include "game/guide/turn_indicator.hpp"
 #include "game/level/game_play.hpp"
 #include "game/level/level_seletion.hpp"
 #include "game/level/light_set.hpp"
@@ -81,6 +86,11 @@ void registerScriptClasses(fw::ScriptRegistry& registry) {
   registry.add<EventManager>("EventManager");
   registry.add<LevelLayoutGenerator>("LevelLayoutGenerator");
   registry.add<TriggerExit>("TriggerExit");
+  registry.add<RouteGuide>("RouteGuide");
+  registry.add<RouteMap>("RouteMap");
+  registry.add<StopApproach>("StopApproach");
+  registry.add<TurnIndicator>("TurnIndicator");
+  registry.add<BackOnRoad>("BackOnRoad");
 }
 
 }  // namespace fareway

@@ -7,6 +7,7 @@
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/selectable.hpp"
+#include "engine/ui/shape.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
 #include "render/shader_sources.hpp"
@@ -58,6 +59,8 @@ void UiRenderer::drawElement(const UiElement& e) {
       drawImage(*image, e.placement.rect, color);
     } else if (const auto* label = dynamic_cast<const Text*>(g)) {
       drawLabel(*label, e.placement, color);
+    } else if (const auto* shape = dynamic_cast<const Shape*>(g)) {
+      drawShape(*shape, e.placement.rect, color);
     }
   }
   if (const auto* slider = e.object->getComponent<Slider>();
@@ -118,6 +121,15 @@ void UiRenderer::drawRadial(const Rect& rect, float degrees, const Vec4& color, 
   angles.push_back(degrees);
   for (std::size_t i = 0; i + 1 < angles.size(); ++i) {
     batch_.triangle(centre, edgePoint(angles[i]), edgePoint(angles[i + 1]), paint.texture);
+  }
+}
+
+void UiRenderer::drawShape(const Shape& shape, const Rect& rect, const Vec4& color) {
+  const Paint paint = paintOf(nullptr);
+  const Vec2 uv = paint.uv({0.5f, 0.5f});
+  const std::vector<Vec2> corners = shape.screenCorners(rect);
+  for (std::size_t i = 0; i + 2 < corners.size(); i += 3) {
+    batch_.triangle({corners[i], uv, color}, {corners[i + 1], uv, color}, {corners[i + 2], uv, color}, paint.texture);
   }
 }
 

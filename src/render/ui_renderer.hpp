@@ -16,6 +16,7 @@ class TextureCache;
 class Texture;
 class Image;
 class Text;
+class Shape;
 class Slider;
 
 // Draws the UI canvases (images with their fills, text labels, the tints of
@@ -47,6 +48,7 @@ class UiRenderer final : public OverlayPainter {
   void drawElement(const UiElement& element);
   void drawImage(const Image& image, const Rect& rect, const Vec4& color);
   void drawRadial(const Rect& rect, float degrees, const Vec4& color, const Paint& paint);
+  void drawShape(const Shape& shape, const Rect& rect, const Vec4& color);
   void drawLabel(const Text& label, const UiPlacement& placement, const Vec4& color);
   void drawSlider(const Slider& slider, const Rect& rect);
   void disc(const Vec2& centre, float radius, const Vec4& color);

@@ -111,6 +111,7 @@ void CarController::physicsStep(double seconds) {
   command.input = input_;
   command.engineRunning = engineRunning;
   command.assistStrength = steeringAssistStrength;
+  command.speedCapKmh = speedCapKmh;
   d.dynamics->step(seconds, command);
   status_ = d.dynamics->status();
 }
@@ -131,6 +132,7 @@ void CarController::reflect(Reflection& r) {
   r.field("tuning", tuning);
   r.field("engineRunning", engineRunning);
   r.field("steeringAssistStrength", steeringAssistStrength);
+  r.field("speedCapKmh", speedCapKmh);
   r.field("gasInput", input_.gas);
   r.field("brakeInput", input_.brake);
   r.field("steerInput", input_.steer);

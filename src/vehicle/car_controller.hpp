@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/behaviour.hpp"
@@ -43,6 +44,11 @@ class CarController : public Behaviour {
   // yaw rate beyond what the steering asks for that is taken away every
   // 1/60 s while the wheels are on the ground. 0 switches the assist off.
   float steeringAssistStrength = 0.1f;
+  // A cap on the forward speed below the governor's, km/h, for a car that
+  // has to slow down where it is (a bus nearing its stop): at the cap the
+  // drive fades out, and above it the brakes ease the car down to it, more
+  // gently than a stamp on the pedal. None: no cap.
+  std::optional<float> speedCapKmh;
 
   void startEngine() { engineRunning = true; }
   void killEngine() { engineRunning = false; }

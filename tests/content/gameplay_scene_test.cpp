@@ -4,15 +4,18 @@
 #include <set>
 #include <vector>
 
-#include "content/level_route.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/media/animator.hpp"
 #include "engine/media/asset_library.hpp"
 #include "engine/media/audio_clip.hpp"
 #include "engine/media/camera.hpp"
 #include "engine/media/media.hpp"
+#include "engine/media/mesh.hpp"
 #include "engine/media/mesh_renderer.hpp"
 #include "engine/physics/collider.hpp"
+#include "content/gameplay/town_grid.hpp"
+#include "game/guide/level_route.hpp"
+#include "game/guide/route_progress.hpp"
 #include "game/level/game_play.hpp"
 #include "game/level/level_seletion.hpp"
 #include "game/level/objective.hpp"
@@ -209,6 +212,41 @@ TEST_F(GameplaySceneTest, SpheresAndCylindersHavePlainerStandInsFromAfar) {
     EXPECT_GE(r->farDistance, 50.0f * std::max({size.x, size.y, size.z})) << r->gameObject().name();
   }
   EXPECT_GT(round, 20);
+}
+
+// Each turn of a level's route has chevrons painted before it, on the road,
+// and they go with the stop that the leg leads to.
+TEST_F(GameplaySceneTest, ChevronsLieOnTheRoadBeforeEachTurn) {
+  int turns = 0;
+  for (const auto* list : {&selection->levels, &selection->levelsTwo}) {
+    for (const auto& level : *list) {
+      const auto* route = level->getComponent<LevelRoute>();
+      ASSERT_NE(route, nullptr);
+      for (const auto& [lane, stop] : {std::pair{&route->toPickup, route->pickup}, std::pair{&route->toDrop, route->drop}}) {
+        SCOPED_TRACE(level->name() + " to " + stop->name());
+        RouteProgress leg(*lane);
+        fw::GameObject* marks = stop->find("TurnChevrons");
+        if (leg.turns().empty()) {
+          EXPECT_EQ(marks, nullptr);
+          continue;
+        }
+        turns += static_cast<int>(leg.turns().size());
+        ASSERT_NE(marks, nullptr);
+        const auto* r = marks->getComponent<fw::MeshRenderer>();
+        ASSERT_TRUE(r != nullptr && r->mesh);
+        EXPECT_GE(r->mesh->triangleCount(), 4u * leg.turns().size());
+        for (const fw::Vertex& v : r->mesh->vertices) {
+          const fw::Vec3 p = marks->transform().transformPoint(v.position);
+          leg.placeNear(p);
+          EXPECT_LT(std::fabs(leg.offset(p)), town::kRoadHalfWidth - town::kLaneOffset + 1.0f);
+          const RouteProgress::Turn* next = leg.nextTurn(leg.place());
+          ASSERT_NE(next, nullptr);
+          EXPECT_GT(leg.place(), next->start - 40.0f);
+        }
+      }
+    }
+  }
+  EXPECT_GT(turns, 20);
 }
 
 }  // namespace

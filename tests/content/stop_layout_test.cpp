@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "content/world/bus_frame.hpp"
 #include "content/gameplay/level_parts.hpp"
-#include "content/level_route.hpp"
+#include "content/world/bus_frame.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/physics/box_collider.hpp"
+#include "game/guide/level_route.hpp"
 #include "game/level/level_seletion.hpp"
 #include "game/level/passenger_drop.hpp"
 #include "game/level/passenger_pick.hpp"

@@ -34,6 +34,7 @@ class Bus final : public Behaviour {
   std::string label;
   bool lit = false;
   Vec3 spawn{0.0f};
+  std::optional<float> limit;  // km/h, none without one
   Ref<GameObject> stop;
   Ref<Recorder> driver;
   std::vector<int> seats{1, 2, 3};
@@ -66,6 +67,7 @@ class Bus final : public Behaviour {
     r.field("label", label);
     r.field("lit", lit);
     r.field("spawn", spawn);
+    r.field("limit", limit);
     r.field("stop", stop);
     r.field("driver", driver);
     r.field("seats", seats);
@@ -151,6 +153,9 @@ const FieldCase kFields[] = {
     {"BoolFromString", "lit", [](auto&) { return value(std::string("yes")); }, false, "false"},
     {"VectorFromVector", "spawn", [](auto&) { return value(Vec3(1, 2, 3)); }, true, "(1, 2, 3)"},
     {"VectorFromNumber", "spawn", [](auto&) { return value(1.0); }, false, "(0, 0, 0)"},
+    {"OptionalFromNumber", "limit", [](auto&) { return value(40.0); }, true, "40"},
+    {"OptionalFromNone", "limit", [](auto&) { return value(std::monostate{}); }, true, "none"},
+    {"OptionalFromString", "limit", [](auto&) { return value(std::string("40")); }, false, "none"},
     {"ObjectFromObject", "stop", [](ReflectionWorld& w) { return w.objectValue("Stop1"); }, true, "/Stop1"},
     {"ObjectFromComponent", "stop", [](ReflectionWorld& w) { return w.componentValue("Driver"); }, true, "/Driver"},
     {"ObjectFromNone", "stop", [](auto&) { return value(std::monostate{}); }, true, "none"},
@@ -169,8 +174,8 @@ INSTANTIATE_TEST_SUITE_P(Reflection, FieldTable, ::testing::ValuesIn(kFields), C
 TEST_F(ReflectionTest, FieldsAreListedInDeclarationOrder) {
   Reflection r(&bus());
   bus().reflect(r);
-  EXPECT_THAT(r.fieldNames(), ElementsAre("laps", "speed", "label", "lit", "spawn", "stop", "driver", "seats", "stops",
-                                          "mirrors", "door", "doors"));
+  EXPECT_THAT(r.fieldNames(), ElementsAre("laps", "speed", "label", "lit", "spawn", "limit", "stop", "driver", "seats",
+                                          "stops", "mirrors", "door", "doors"));
   EXPECT_EQ(r.findField("Laps"), nullptr);
   EXPECT_EQ(r.findOperation("honk"), nullptr);
   EXPECT_EQ(object("Bus").componentByClass("Bus"), &bus());

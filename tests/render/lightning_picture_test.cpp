@@ -11,10 +11,10 @@
 
 #include "app/window/windowed_runner.hpp"
 #include "content/game_setup.hpp"
-#include "content/level_route.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/media/material.hpp"
 #include "engine/media/mesh_renderer.hpp"
+#include "game/guide/level_route.hpp"
 #include "game/level/game_play.hpp"
 #include "game/level/player_collision_control.hpp"
 #include "render_fixture.hpp"

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "content/endless/chunk_geometry.hpp"
-#include "content/endless/chunk_route.hpp"
+#include "game/guide/chunk_route.hpp"
 #include "content/world/world_pieces.hpp"
 #include "engine/media/asset_library.hpp"
 #include "engine/media/mesh.hpp"

@@ -141,6 +141,18 @@ std::unique_ptr<fw::AudioClip> clockTick(const std::string& name) {
   return fw::AudioClip::synthesise(name, tone(fw::Waveform::Square, 1760.0f, 1320.0f, 0.04, 0.22f, 0.02f));
 }
 
+std::unique_ptr<fw::AudioClip> indicator(const std::string& name) {
+  // A relay's click on and its softer click off, half a blink apart.
+  auto on = tone(fw::Waveform::Noise, 0, 0, 0.018, 0.32f, 0.012f);
+  on.attack = 0.001f;
+  on.seed = 9;
+  auto knock = tone(fw::Waveform::Square, 1800.0f, 900.0f, 0.02, 0.18f, 0.015f);
+  knock.attack = 0.001f;
+  auto off = on;
+  off.gain = 0.2f;
+  return Score(0.76).add(0.0, on).add(0.0, knock).add(0.38, off).clip(name);
+}
+
 // One clip of the scene: its asset name, the field it fills and the function that makes it.
 struct ClipRecipe {
   const char* name;
@@ -165,6 +177,7 @@ const ClipRecipe kClips[] = {
     {"BrakeHiss", &GameplaySounds::brakeHiss, bus_sounds::brakeHiss},
     {"DoorClose", &GameplaySounds::doorClose, bus_sounds::doorClose},
     {"ClockTick", &GameplaySounds::clockTick, clockTick},
+    {"IndicatorTick", &GameplaySounds::indicator, indicator},
 };
 
 }  // namespace

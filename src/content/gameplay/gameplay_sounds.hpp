@@ -26,6 +26,7 @@ struct GameplaySounds {
   fw::AudioClip* brakeHiss = nullptr;       // the air brakes when the bus comes to a stop
   fw::AudioClip* doorClose = nullptr;       // the pneumatic door shutting as the bus pulls away
   fw::AudioClip* clockTick = nullptr;       // each of the level clock's last ten seconds
+  fw::AudioClip* indicator = nullptr;       // one tick and tock of the indicator, near a turn of the route
 };
 
 GameplaySounds gameplaySounds(fw::AssetLibrary& library);

@@ -186,6 +186,7 @@ void buildHud(GameplayBuild& b) {
   ui_kit::inPortrait(ui_kit::keepSafe(horn), {{1.0f, 1.0f}, {150.0f, 110.0f}, {-60.0f, -340.0f}});
   ui_kit::keepSafe(ui_kit::button(hud, "ControlSwitch", {{0.0f, 0.0f}, {200.0f, 90.0f}, {30.0f, 20.0f}},
                                   "CONTROLS", gameplay, "ChangeControl", std::nullopt, colors::kQuiet));
+  buildGuide(b);
 
   // The scene's sounds that the controller plays.
   fw::GameObject& s = *b.sounds_;

@@ -5,7 +5,7 @@
 #include "content/gameplay/level_parts.hpp"
 #include "content/gameplay/route_geometry.hpp"
 #include "content/gameplay/town_grid.hpp"
-#include "content/level_route.hpp"
+#include "game/guide/level_route.hpp"
 #include "game/level/level_seletion.hpp"
 #include "game/level/passenger_drop.hpp"
 #include "game/level/passenger_pick.hpp"
@@ -76,9 +76,16 @@ LevelObjects buildLevel(GameplayBuild& b, fw::GameObject& parent, const LevelLay
   const StopSite drop = endOf(layout.toDrop);
   stopScenery(b, level, pickup, layout.pickupName);
   stopScenery(b, level, drop, layout.dropName);
-  stopVolume(b, level, "Pickup", pickup, route.toPickup, prefix + "GuideToPickup");
+  fw::GameObject& pickupVolume = stopVolume(b, level, "Pickup", pickup, route.toPickup, prefix + "GuideToPickup");
   fw::GameObject& dropVolume = stopVolume(b, level, "Drop", drop, route.toDrop, prefix + "GuideToDrop");
   dropVolume.setActive(false);  // the first door press opens the way to it
+  // Each leg's chevrons go with its stop: the drop leg's show once the way to it opens.
+  turnChevrons(b, pickupVolume, route.toPickup, prefix + "ChevronsToPickup");
+  turnChevrons(b, dropVolume, route.toDrop, prefix + "ChevronsToDrop");
+  route.pickup = &pickupVolume;
+  route.drop = &dropVolume;
+  route.pickupName = layout.pickupName;
+  route.dropName = layout.dropName;
   out.drop = &dropVolume;
 
   // The passengers as they wait, and the same four as walkers, off until the door opens.

@@ -42,6 +42,10 @@ void stopScenery(GameplayBuild& b, fw::GameObject& parent, const StopSite& site,
 // alignment child 0, the marked lane to it (child 1) and the glowing bay (child 2).
 fw::GameObject& stopVolume(GameplayBuild& b, fw::GameObject& parent, const std::string& tag, const StopSite& site,
                            const std::vector<fw::Vec3>& lane, const std::string& guideMesh);
+// Chevrons on the road before each turn of lane (the lane path to a stop),
+// pointing the way it turns; a child of parent, so that they go with it.
+void turnChevrons(GameplayBuild& b, fw::GameObject& parent, const std::vector<fw::Vec3>& lane,
+                  const std::string& meshName);
 // Where the n-th waiting passenger stands, and where the n-th alighting
 // passenger ends up (facing away from the road).
 fw::Vec3 waitingSpot(const StopSite& site, int n);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <tuple>
 #include <functional>
 #include <string>
@@ -84,13 +85,20 @@ struct IsVector : std::false_type {};
 template <class T, class A>
 struct IsVector<std::vector<T, A>> : std::true_type {};
 template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+template <class T>
 struct IsArray : std::false_type {};
 template <class T, std::size_t N>
 struct IsArray<std::array<T, N>> : std::true_type {};
 
 template <class T>
 Value toValue(const T& v) {
-  if constexpr (std::is_same_v<T, bool>) {
+  if constexpr (IsOptional<T>::value) {
+    // An empty optional reads as no value at all.
+    return v ? toValue(*v) : Value{};
+  } else if constexpr (std::is_same_v<T, bool>) {
     return v;
   } else if constexpr (std::is_enum_v<T>) {
     return static_cast<std::int64_t>(v);
@@ -116,7 +124,15 @@ Value toValue(const T& v) {
 
 template <class T>
 bool fromValue(T& out, const Value& v) {
-  if constexpr (std::is_same_v<T, bool>) {
+  if constexpr (IsOptional<T>::value) {
+    if (std::holds_alternative<std::monostate>(v)) {
+      out.reset();
+      return true;
+    }
+    typename T::value_type inner{};
+    if (!fromValue(inner, v)) return false;
+    out = std::move(inner);
+  } else if constexpr (std::is_same_v<T, bool>) {
     if (!isNumber(v)) return false;
     out = toNumber(v) != 0.0;
   } else if constexpr (std::is_enum_v<T> || std::is_integral_v<T>) {

@@ -15,6 +15,8 @@ constexpr float kAssistReferenceRate = 60.0f;    // steps per second the assist 
 constexpr float kMinPowerSpeed = 0.5f;           // m/s: below this the drive force is not power limited
 constexpr double kMinSpringShare = 0.2;         // no axle's springs go softer than this share of the average
 constexpr float kHoldReleaseFactor = 4.0f;       // a held car pushed past this many times the hold speed rolls
+constexpr float kCapBrakePerKmh = 0.3f;          // brake pedal per km/h above a speed cap
+constexpr float kCapBrakeMost = 0.5f;            // the most brake pedal a speed cap applies
 
 float radians(float degrees) { return degrees * SIMD_PI / 180.0f; }
 float degrees(float radians) { return radians * 180.0f / SIMD_PI; }
@@ -153,11 +155,16 @@ VehicleDynamics::Plan VehicleDynamics::plan(double seconds, const DriveCommand& 
   p.brakePedal = reverse_ ? gas : brake;
   p.handbrake = command.input.handbrake;
   float drivePedal = command.engineRunning ? (reverse_ ? brake : gas) : 0.0f;
+  // Above a speed cap the brakes ease the car down, whatever the pedals ask.
+  if (const float overCap = forwardSpeed * kKmhPerMs - command.speedCapKmh.value_or(INFINITY);
+      !reverse_ && overCap > 0.0f) {
+    p.brakePedal = std::max(p.brakePedal, std::min(overCap * kCapBrakePerKmh, kCapBrakeMost));
+  }
   if (p.brakePedal > 0.0f) drivePedal = 0.0f;
 
   if (drivePedal > 0.0f) {
     if (!reverse_) {
-      const float limit = tuning_.maxSpeedKmh / kKmhPerMs;
+      const float limit = std::min(tuning_.maxSpeedKmh, command.speedCapKmh.value_or(tuning_.maxSpeedKmh)) / kKmhPerMs;
       const float force = std::min(tuning_.maxDriveForce,
                                    tuning_.enginePower / std::max(std::fabs(forwardSpeed), kMinPowerSpeed));
       const float governor = std::clamp((limit - forwardSpeed) * kKmhPerMs / kGovernorBandKmh, 0.0f, 1.0f);

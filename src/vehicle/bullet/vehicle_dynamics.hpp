@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
@@ -21,6 +22,7 @@ struct DriveCommand {
   DriverInput input;
   bool engineRunning = true;
   float assistStrength = 0.0f;  // 0..1, see CarController::angularVelocityStrength
+  std::optional<float> speedCapKmh;  // see CarController::speedCapKmh
 };
 
 // The car's physics on Bullet's raycast vehicle: wheels, suspension, engine,
