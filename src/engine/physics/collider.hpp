@@ -34,6 +34,12 @@ class Collider : public Behaviour {
 
   bool isTrigger() const { return isTrigger_; }
   void setTrigger(bool trigger) { isTrigger_ = trigger; }
+  // A static collider that only line-of-sight queries see (a ray or sphere
+  // with CollisionMask::Sight): nothing collides with it, no wheel stands on
+  // it and it reports no triggers. Read when the collider joins the world;
+  // under a rigid body the flag is ignored.
+  bool isSightOnly() const { return isSightOnly_; }
+  void setSightOnly(bool sightOnly) { isSightOnly_ = sightOnly; }
   // Shape centre in the object's local space.
   const Vec3& center() const { return center_; }
   void setCenter(const Vec3& center);
@@ -63,6 +69,7 @@ class Collider : public Behaviour {
   friend class PhysicsWorld;
   friend class ContactTracker;
   bool isTrigger_ = false;
+  bool isSightOnly_ = false;
   Vec3 center_{0.0f};
   std::uint64_t shapeRevision_ = 0;
   PhysicsWorld* world_ = nullptr;
