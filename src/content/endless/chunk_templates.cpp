@@ -107,6 +107,12 @@ void tree(fw::GameObject& parent, const Layout& l, const fw::Vec3& at, float hei
   world::part(t, "Trunk", l.a.cylinder, l.a.hut, {0.0f, height * 0.25f, 0.0f}, {0.45f, height * 0.5f, 0.45f});
   world::part(t, "Crown", l.a.sphere, l.a.ground, {0.0f, height * 0.7f, 0.0f},
               {height * 0.55f, height * 0.6f, height * 0.55f});
+  // The trunk stops the bus; the crown only keeps the chase camera out.
+  t.addComponent<fw::BoxCollider>(fw::Vec3(0.45f, height * 0.5f, 0.45f),
+                                  fw::Vec3(0.0f, height * 0.25f, 0.0f));
+  t.addComponent<fw::BoxCollider>(fw::Vec3(height * 0.55f, height * 0.6f, height * 0.55f),
+                                  fw::Vec3(0.0f, height * 0.7f, 0.0f))
+      .setSightOnly(true);
 }
 
 void dress(fw::GameObject& root, const Layout& l) {
@@ -138,10 +144,13 @@ void dress(fw::GameObject& root, const Layout& l) {
     const Pose arch = beside(l, kSpawnerAlong + 14.0f, 0.0f);
     for (float side : {-kRoadHalfWidth - 0.6f, kRoadHalfWidth + 0.6f}) {
       world::part(things, "ArchPost", a.box, a.post,
-                  beside(l, kSpawnerAlong + 14.0f, side).at + fw::Vec3(0, 3.0f, 0), {0.4f, 6.0f, 0.4f});
+                  beside(l, kSpawnerAlong + 14.0f, side).at + fw::Vec3(0, 3.0f, 0), {0.4f, 6.0f, 0.4f})
+          .addComponent<fw::BoxCollider>(fw::Vec3(1.0f));
     }
     world::part(things, "ArchBanner", a.box, a.advert, arch.at + fw::Vec3(0.0f, 5.6f, 0.0f),
-                {2.0f * kRoadHalfWidth + 1.6f, 1.0f, 0.2f}, {0.0f, arch.yaw, 0.0f});
+                {2.0f * kRoadHalfWidth + 1.6f, 1.0f, 0.2f}, {0.0f, arch.yaw, 0.0f})
+        .addComponent<fw::BoxCollider>(fw::Vec3(1.0f))
+        .setSightOnly(true);
   } else if (v == "hearts") {
     for (float share : {0.3f, 0.5f, 0.7f}) world::heart(things, a, beside(l, length * share, kLaneOffset).at);
   } else if (v == "roadworks") {

@@ -25,6 +25,7 @@ constexpr float kSlabHeight = 0.12f;  // metres: pavement and verges above the r
 constexpr float kUnderRoads = 1.0f;   // metres the ground reaches in under the town's edge
 constexpr float kFarDashes = 120.0f;  // metres beyond which the centre lines' dashes are left out
 constexpr float kFarTrees = 150.0f;   // metres beyond which a piece's trees take their plainer shapes
+constexpr float kTrunkWidth = 0.45f;  // metres across a tree's trunk, as drawn
 
 fw::Mesh* cached(fw::AssetLibrary& lib, const std::string& name,
                  const std::function<void(MeshBatch&)>& fill) {
@@ -40,6 +41,14 @@ fw::GameObject& drawn(fw::GameObject& parent, const std::string& name, fw::Mesh*
   fw::GameObject& o = parent.createChild(name);
   o.addComponent<fw::MeshRenderer>(mesh, material);
   return o;
+}
+
+// A static collider of the mesh's triangles on a new child.
+fw::MeshCollider& staticMesh(fw::GameObject& parent, const std::string& name, const fw::Mesh* mesh) {
+  std::vector<fw::Vec3> vertices;
+  vertices.reserve(mesh->vertices.size());
+  for (const auto& v : mesh->vertices) vertices.push_back(v.position);
+  return parent.createChild(name).addComponent<fw::MeshCollider>(std::move(vertices), mesh->indices);
 }
 
 void addRoads(MeshBatch& m) {
@@ -131,14 +140,37 @@ void buildTownBlocks(GameplayBuild& b) {
     }
   }
 
-  // Buildings stop the bus; one static mesh for the whole town.
-  fw::Mesh* solid = cached(b.library, "TownSolids", [&](MeshBatch& m) {
-    for (const town::Building& h : town::buildings(inner)) m.addBox(h.base, h.size, h.yaw, 3.0f);
+  // The pavements and verges are slabs a wheel climbs onto: their kerbs are
+  // low enough for the bus to mount them, or to run along them with two
+  // wheels up, and nothing else stands near their edges.
+  fw::GameObject& slabs = env.createChild("TownSlabs");
+  town::forEachBlock([&](fw::Vec2 c, bool built, int) {
+    const float height = built ? kSlabHeight : kSlabHeight * 0.5f;
+    slabs.addComponent<fw::BoxCollider>(fw::Vec3(2 * inner, height, 2 * inner),
+                                        town::ground(c, height * 0.5f));
   });
-  std::vector<fw::Vec3> vertices;
-  vertices.reserve(solid->vertices.size());
-  for (const auto& v : solid->vertices) vertices.push_back(v.position);
-  env.createChild("TownColliders").addComponent<fw::MeshCollider>(std::move(vertices), solid->indices);
+
+  // Buildings and tree trunks stop the bus; the crowns of the trees only
+  // block the view, so that the chase camera keeps out of them. One static
+  // mesh each for the whole town.
+  const std::vector<town::Tree> trees = town::trees(inner);
+  staticMesh(env, "TownColliders", cached(b.library, "TownSolids", [&](MeshBatch& m) {
+               for (const town::Building& h : town::buildings(inner)) m.addBox(h.base, h.size, h.yaw, 3.0f);
+             }));
+  staticMesh(env, "TownTreeTrunks", cached(b.library, "TownTrunkSolids", [&](MeshBatch& m) {
+               for (const town::Tree& t : trees) {
+                 m.addBox(town::ground(t.at), {kTrunkWidth, t.height * 0.5f, kTrunkWidth});
+               }
+             }));
+  staticMesh(env, "TownTreeCrowns",
+             cached(b.library, "TownCrownSights",
+                    [&](MeshBatch& m) {
+                      for (const town::Tree& t : trees) {
+                        const town::Crown crown = town::crownOf(t);
+                        m.addBox(town::ground(t.at, crown.bottom), crown.size);
+                      }
+                    }))
+      .setSightOnly(true);
 }
 
 }  // namespace fareway
