@@ -9,11 +9,14 @@
 #include "content/gameplay/town_grid.hpp"
 #include "engine/core/behaviour.hpp"
 #include "engine/core/runtime.hpp"
+#include "engine/media/camera.hpp"
 #include "engine/physics/collision.hpp"
+#include "engine/physics/physics_world.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "game/level/truck_load.hpp"
 #include "gameplay_loading.hpp"
 #include "vehicle/car_controller.hpp"
+#include "vehicle/follow_camera.hpp"
 
 namespace fareway {
 namespace {
@@ -161,6 +164,8 @@ struct CornerCase {
   float steer;        // +1 right, -1 left
 };
 
+void PrintTo(const CornerCase& c, std::ostream* os) { *os << c.name; }
+
 class TownCorner : public TownDriving, public ::testing::WithParamInterface<CornerCase> {};
 
 // The corner of level 1's route at the town centre, taken from the bus's
@@ -197,6 +202,38 @@ INSTANTIATE_TEST_SUITE_P(Turns, TownCorner,
                                            CornerCase{"leftAtTheKerbLine", 0.0f, -1.0f},
                                            CornerCase{"leftLate", 10.0f, -1.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A careless drive round the town centre, onto pavements, into walls and
+// trees and backing out again, in both views: at no frame does the camera
+// stand inside a building, a trunk or a crown.
+TEST_F(TownDriving, TheCameraNeverStandsInsideABuildingOrATree) {
+  auto* physics = runtime.module<fw::PhysicsWorld>();
+  auto* follow = TruckLoad::Instance->Cam->getComponent<fw::FollowCamera>();
+  ASSERT_NE(follow, nullptr);
+  fw::Camera* camera = follow->renderingCamera();
+  ASSERT_NE(camera, nullptr);
+  place(town::kLaneOffset, -60.0f, 0.0f, 0.0f);
+  int near = 0;
+  for (int i = 0; i < 60 * 90; ++i) {
+    const double t = i / 60.0;
+    const int phase = static_cast<int>(t / 3.0);
+    // Full lock one way or the other, now and then backing away.
+    const float steer = phase % 3 == 0 ? 0.0f : (phase % 2 == 0 ? 1.0f : -1.0f);
+    const bool back = phase % 5 == 4;
+    const float error = (back ? -10.0f : 18.0f) - car->speedKmh();
+    car->setInput({back ? 0.0f : std::clamp(error * 0.4f, 0.0f, 1.0f),
+                   back ? 1.0f : std::clamp(-error * 0.2f, 0.0f, 1.0f), steer, false});
+    if (i % (60 * 7) == 0) follow->switchView();
+    runtime.frame(kFrame);
+    const fw::Vec3 eye = camera->transform().position();
+    ASSERT_FALSE(physics->sphereTouches(eye, 0.05f, fw::CollisionMask::Sight, body))
+        << "the camera inside something at " << t << " s: " << eye.x << ", " << eye.y << ", " << eye.z;
+    if (physics->sphereTouches(eye, 2.0f, fw::CollisionMask::Sight, body)) ++near;
+  }
+  // The drive took the camera close to things, often.
+  EXPECT_GT(near, 60 * 5);
+  EXPECT_GT(glm::length(position() - fw::Vec3(town::kLaneOffset, 0.0f, -60.0f)), 20.0f);
+}
 
 }  // namespace
 }  // namespace fareway

@@ -73,6 +73,8 @@ void buildTownBlocks(GameplayBuild& b);
 void buildBus(GameplayBuild& b);
 void buildCameras(GameplayBuild& b);
 void buildHud(GameplayBuild& b);
+// Part of buildHud: the button that switches the chase camera's view.
+void buildViewButton(GameplayBuild& b);
 void buildPanels(GameplayBuild& b);
 void buildLevels(GameplayBuild& b, int mode, int firstLevel, int lastLevel);
 void finishWiring(GameplayBuild& b);
