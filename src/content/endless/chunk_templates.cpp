@@ -18,7 +18,6 @@ namespace {
 
 using namespace endless;
 
-constexpr float kGroundMargin = 20.0f;  // metres the ground reaches beyond the chunk on every side
 constexpr float kExitDepth = 8.0f;      // metres of the exit volume along the road, inside the chunk
 constexpr float kExitReach = 19.0f;     // metres the exit volume reaches each side of the centre line
 constexpr float kExitHeight = 8.0f;     // metres
@@ -87,10 +86,13 @@ void box(fw::GameObject& parent, const char* name, const fw::Vec2& min, const fw
   g.addComponent<fw::BoxCollider>(fw::Vec3(max.x - min.x, 1.0f, max.y - min.y));
 }
 
+// The chunk's own ground, exactly under its footprint: the endless ground
+// lies a little lower under everything, so that what stands under the bus
+// tells which chunk it is on (the passed chunk stays until the bus is off it).
 void ground(fw::GameObject& root, const Layout& l) {
   const Footprint f = footprint(l.kind.entry, l.kind.exit, l.kind.size);
-  const fw::Vec2 min = f.min - fw::Vec2(kGroundMargin);
-  const fw::Vec2 max = f.max + fw::Vec2(kGroundMargin);
+  const fw::Vec2 min = f.min;
+  const fw::Vec2 max = f.max;
   if (!l.raised) {
     box(root, "Ground", min, max);
     return;
