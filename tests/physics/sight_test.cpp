@@ -39,6 +39,27 @@ TEST_F(SightOnlyTest, ABodyFliesThroughItWithoutAContactOrATrigger) {
   EXPECT_NEAR(b.transform().position().y, 4.0f, 1e-3f);
 }
 
+// A pavement as the town has it: a surface for wheel rays that nothing's
+// shape ever reaches.
+TEST_F(PhysicsTest, AQueriesOnlySurfaceIsMetByRaysButNotByBodies) {
+  ground();
+  auto o = make("Pavement", Vec3(0, 0.06f, 0));
+  o->addComponent<BoxCollider>(Vec3(10, 0.12f, 10)).setQueriesOnly(true);
+  spawn(std::move(o));
+  for (int mask : {CollisionMask::Solid, CollisionMask::WheelRay, CollisionMask::Sight}) {
+    const auto hit = world.raycast(Vec3(0, 2, 0), Vec3(0, -1, 0), mask);
+    ASSERT_TRUE(hit) << mask;
+    EXPECT_NEAR(hit->point.y, 0.12f, 1e-4f);
+  }
+  EXPECT_TRUE(world.sphereTouches(Vec3(0, 0.2f, 0), 0.1f));
+  // A ball dropped on it comes to rest on the ground below, untouched by it.
+  GameObject& b = ball("Ball", Vec3(0, 1, 0), 0.25f, Vec3(0.0f), true);
+  log(b);
+  frames(120);
+  EXPECT_NEAR(b.transform().position().y, 0.25f, 0.02f);
+  for (const std::string& line : lines) EXPECT_EQ(line.find("Pavement"), std::string::npos) << line;
+}
+
 struct TouchCase {
   std::string name;
   Vec3 centre;

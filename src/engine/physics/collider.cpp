@@ -39,6 +39,7 @@ void Collider::OnDisable() {
 void Collider::reflect(Reflection& r) {
   r.field("isTrigger", isTrigger_);
   r.field("isSightOnly", isSightOnly_);
+  r.field("isQueriesOnly", isQueriesOnly_);
 }
 
 }  // namespace fw

@@ -502,9 +502,10 @@ void PhysicsWorld::place(Collider& c) {
                                    : c.transform().chainChangeCount();
   std::string error;
   if (!c.movable() && c.isTrigger()) {
-    error = "a triangle mesh cannot be a trigger (it would notice only its surface)";
+    error = std::string(c.shapeKind()) + " cannot be a trigger";
   } else if (!c.movable() && s.owner != nullptr) {
-    error = "a triangle mesh cannot move with the rigid body on \"" + s.owner->gameObject().name() + "\"";
+    error = std::string(c.shapeKind()) + " cannot move with the rigid body on \"" +
+            s.owner->gameObject().name() + "\"";
   } else {
     s.shape = c.buildShape(c.transform().lossyScale(), error);
   }
@@ -532,8 +533,9 @@ void PhysicsWorld::place(Collider& c) {
     const int group = c.isTrigger() ? CollisionGroup::Trigger
                       : sightOnly   ? CollisionGroup::Sight
                                     : CollisionGroup::Static;
-    // Only queries meet a sight-only collider: it pairs with nothing.
-    engine_->world.addCollisionObject(&o, group, sightOnly ? CollisionGroup::Query : maskFor(group));
+    // Only queries meet a sight-only or queries-only collider: it pairs with nothing.
+    const bool queriesOnly = sightOnly || (c.isQueriesOnly() && !c.isTrigger());
+    engine_->world.addCollisionObject(&o, group, queriesOnly ? CollisionGroup::Query : maskFor(group));
     wakeOverlapping(o);
     placedStatic();
     return;
