@@ -84,7 +84,7 @@ void FollowCamera::place(double seconds, bool immediate) {
 
   const Vec3 offset = behind - look;
   if (glm::length(offset) > 1e-4f) {
-    const float free = clearShare(look, offset, 1.0f);
+    const float free = clearShare(look, offset, 1.0f, body);
     if (immediate || clearShare_ < 0.0f || free <= clearShare_) {
       // In at once, so the view never passes through the obstacle.
       clearShare_ = free;
@@ -93,40 +93,40 @@ void FollowCamera::place(double seconds, bool immediate) {
       const float out =
           clearShare_ + (free - clearShare_) * (1.0f - std::exp(-static_cast<float>(seconds) / ease));
       // Out again only through clear air: what stands between stays between.
-      if (!touches(look + offset * out)) clearShare_ = out;
+      if (!touches(look + offset * out, body)) {
+        clearShare_ = out;
+      } else if (touches(look + offset * clearShare_, body)) {
+        clearShare_ = clearShare(look, offset, clearShare_, body);
+      }
     }
-    clearShare_ = clearShare(look, offset, std::min(clearShare_, 1.0f));
     position = look + offset * clearShare_;
   }
   transform().setPositionAndRotation(position, quatFromEuler(Vec3(high ? highPitch : pitch, heading_, 0.0f)));
 }
 
-bool FollowCamera::touches(const Vec3& at) const {
+bool FollowCamera::touches(const Vec3& at, const Rigidbody* own) const {
   auto* physics = runtime().module<PhysicsWorld>();
-  if (physics == nullptr) return false;
-  const Rigidbody* own = target ? target->getComponentInParent<Rigidbody>() : nullptr;
-  return physics->sphereTouches(at, occlusionMargin, CollisionMask::Sight, own);
+  return physics != nullptr && physics->sphereTouches(at, occlusionMargin, CollisionMask::Sight, own);
 }
 
-float FollowCamera::clearShare(const Vec3& look, const Vec3& offset, float upTo) const {
+float FollowCamera::clearShare(const Vec3& look, const Vec3& offset, float upTo, const Rigidbody* own) const {
   auto* physics = runtime().module<PhysicsWorld>();
   if (physics == nullptr || upTo <= 0.0f) return std::max(upTo, 0.0f);
-  const Rigidbody* own = target ? target->getComponentInParent<Rigidbody>() : nullptr;
   const float full = glm::length(offset);
   float share = upTo;
   // With occlusion, in front of the first thing in the way; without it, so
   // only when the camera would stand inside something.
-  if (occlusion || touches(look + offset * share)) {
+  if (occlusion || touches(look + offset * share, own)) {
     if (const auto hit = physics->raycast(look, look + offset * share, CollisionMask::Sight, own)) {
       share = std::min(share, std::max(hit->distance - occlusionMargin, 0.0f) / full);
     }
   }
-  if (!touches(look + offset * share)) return share;
+  if (!touches(look + offset * share, own)) return share;
   // Beside a wall met at a slant the ball still touches it: further in.
   float clear = 0.0f;
   for (int i = 0; i < kClearSteps; ++i) {
     const float mid = (clear + share) * 0.5f;
-    (touches(look + offset * mid) ? share : clear) = mid;
+    (touches(look + offset * mid, own) ? share : clear) = mid;
   }
   return clear;
 }

@@ -70,10 +70,11 @@ class FollowCamera : public Behaviour {
   // seconds of turning as it turns now.
   float ledHeading(float heading, const Rigidbody* body) const;
   // Share of the way from look out to look + offset, up to `upTo`, where the
-  // camera stands clear of everything; obstacles between are avoided only
-  // with occlusion on.
-  float clearShare(const Vec3& look, const Vec3& offset, float upTo) const;
-  bool touches(const Vec3& at) const;
+  // camera stands clear of everything but the target's own body; obstacles
+  // between are avoided only with occlusion on.
+  float clearShare(const Vec3& look, const Vec3& offset, float upTo, const Rigidbody* own) const;
+  // Whether the camera's ball at `at` touches anything but own.
+  bool touches(const Vec3& at, const Rigidbody* own) const;
 
   View view_ = View::Chase;
   float heading_ = 0.0f;    // degrees, the smoothed yaw the camera looks along

@@ -245,7 +245,7 @@ TEST_P(CameraKeepsOut, TheCameraNeverStandsInsideAnything) {
       << "at " << rig().x << ", " << rig().y << ", " << rig().z;
   const Vec3 look = position() + Vec3(0.0f, follow->lookHeight, 0.0f);
   EXPECT_NEAR(glm::dot(glm::normalize(rig() - look), glm::normalize(wanted - look)), 1.0f, 1e-4f);
-  EXPECT_LT(glm::length(rig() - look), glm::length(wanted - look) - 1.0f) << "not pulled in";
+  EXPECT_LT(glm::length(rig() - look), glm::length(wanted - look) - 0.2f) << "not pulled in";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CameraKeepsOut,

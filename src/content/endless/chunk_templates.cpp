@@ -10,6 +10,7 @@
 #include "engine/media/mesh.hpp"
 #include "engine/media/mesh_renderer.hpp"
 #include "engine/physics/box_collider.hpp"
+#include "engine/physics/box_set_collider.hpp"
 #include "game/endless/trigger_exit.hpp"
 
 namespace fareway {
@@ -103,18 +104,22 @@ void ground(fw::GameObject& root, const Layout& l) {
   box(root, "GroundOut", {min.x, l.raise.length - low}, max);
 }
 
-void tree(fw::GameObject& parent, const Layout& l, const fw::Vec3& at, float height) {
+// The chunk's trees, drawn, and the boxes that stop the bus at their trunks
+// and keep the chase camera out of their crowns.
+struct Trees {
+  std::vector<fw::BoxSetCollider::Box> trunks;
+  std::vector<fw::BoxSetCollider::Box> crowns;
+};
+
+void tree(fw::GameObject& parent, const Layout& l, const fw::Vec3& at, float height, Trees& trees) {
   fw::GameObject& t = parent.createChild("Tree");
   t.transform().setLocalPosition(at);
   world::part(t, "Trunk", l.a.cylinder, l.a.hut, {0.0f, height * 0.25f, 0.0f}, {0.45f, height * 0.5f, 0.45f});
   world::part(t, "Crown", l.a.sphere, l.a.ground, {0.0f, height * 0.7f, 0.0f},
               {height * 0.55f, height * 0.6f, height * 0.55f});
-  // The trunk stops the bus; the crown only keeps the chase camera out.
-  t.addComponent<fw::BoxCollider>(fw::Vec3(0.45f, height * 0.5f, 0.45f),
-                                  fw::Vec3(0.0f, height * 0.25f, 0.0f));
-  t.addComponent<fw::BoxCollider>(fw::Vec3(height * 0.55f, height * 0.6f, height * 0.55f),
-                                  fw::Vec3(0.0f, height * 0.7f, 0.0f))
-      .setSightOnly(true);
+  trees.trunks.push_back({at + fw::Vec3(0.0f, height * 0.25f, 0.0f), {0.45f, height * 0.5f, 0.45f}});
+  trees.crowns.push_back(
+      {at + fw::Vec3(0.0f, height * 0.7f, 0.0f), {height * 0.55f, height * 0.6f, height * 0.55f}});
 }
 
 void dress(fw::GameObject& root, const Layout& l) {
@@ -127,6 +132,7 @@ void dress(fw::GameObject& root, const Layout& l) {
   fw::GameObject& things = root.createChild("Layout");
 
   // Trees along both sides, thinned where a layout needs the room.
+  Trees trees;
   const bool busySide = v == "tollgate" || v == "conveyor" || v == "advert";
   for (float along = 8.0f; along < length - 4.0f; along += 24.0f) {
     for (float side : {-kTreeSide, kTreeSide}) {
@@ -135,8 +141,12 @@ void dress(fw::GameObject& root, const Layout& l) {
         continue;  // only round the outside
       const Pose p = beside(l, along, side);
       if (l.raised && p.at.y > 0.0f) continue;
-      tree(things, l, {p.at.x, 0.0f, p.at.z}, 6.0f + std::fmod(along, 3.0f));
+      tree(things, l, {p.at.x, 0.0f, p.at.z}, 6.0f + std::fmod(along, 3.0f), trees);
     }
+  }
+  if (!trees.trunks.empty()) {
+    things.addComponent<fw::BoxSetCollider>(std::move(trees.trunks));
+    things.addComponent<fw::BoxSetCollider>(std::move(trees.crowns)).setSightOnly(true);
   }
 
   if (v == "start") {
