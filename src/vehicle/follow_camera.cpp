@@ -17,6 +17,9 @@ namespace {
 
 constexpr float kMinEaseSeconds = 0.1f;  // the camera never springs back out faster than this
 constexpr int kClearSteps = 6;           // halvings that find how far out the camera is clear
+constexpr int kLiftSteps = 4;            // tries, each higher, for an arm clear of a wall behind the target
+constexpr float kMaxElevation = 80.0f;   // degrees above the level the arm rises at most
+constexpr float kLowerSeconds = 0.6f;    // seconds the risen camera takes to come down again
 
 // Degrees in (-180, 180].
 float wrapDegrees(float degrees) {
@@ -43,6 +46,7 @@ void FollowCamera::switchView() {
   view_ = view_ == View::Chase ? View::High : View::Chase;
   // The new view is where it is at once, not a swoop from the old one.
   clearShare_ = -1.0f;
+  lift_ = -1.0f;
 }
 
 void FollowCamera::snap() { place(0.0, true); }
@@ -76,15 +80,37 @@ void FollowCamera::place(double seconds, bool immediate) {
 
   const bool high = view_ == View::High;
   const float back = high ? highDistance : distance;
-  const float up = high ? highHeight : height;
-  const Quat yaw = quatFromEuler(Vec3(0.0f, heading_, 0.0f));
   const Vec3 look = t.position() + Vec3(0.0f, lookHeight, 0.0f);
-  const Vec3 behind = t.position() + yaw * Vec3(0.0f, up, -back);
-  Vec3 position = behind;
+  // The arm from the look point out to where the camera would stand.
+  const float rise = (high ? highHeight : height) - lookHeight;
+  const float length = std::sqrt(rise * rise + back * back);
+  const float elevation = glm::degrees(std::atan2(rise, back));
+  const Quat yaw = quatFromEuler(Vec3(0.0f, heading_, 0.0f));
+  const auto armAt = [&](float lift) {
+    const float e = glm::radians(std::min(elevation + lift, kMaxElevation));
+    return yaw * Vec3(0.0f, length * std::sin(e), -length * std::cos(e));
+  };
 
-  const Vec3 offset = behind - look;
-  if (glm::length(offset) > 1e-4f) {
-    const float free = clearShare(look, offset, 1.0f, body);
+  Vec3 arm = armAt(0.0f);
+  if (length > 1e-4f) {
+    // Backed up to a wall, the camera rises over the bus rather than coming
+    // in so close that it stands in it: up at once, down again gently.
+    float free = clearShare(look, arm, 1.0f, body);
+    float needed = 0.0f;
+    if (minArm > 0.0f && free * length < minArm && elevation < kMaxElevation) {
+      for (int step = 1; step <= kLiftSteps; ++step) {
+        needed = (kMaxElevation - elevation) * static_cast<float>(step) / kLiftSteps;
+        free = clearShare(look, armAt(needed), 1.0f, body);
+        if (free * length >= minArm) break;
+      }
+    }
+    if (immediate || lift_ < 0.0f || needed >= lift_) {
+      lift_ = needed;
+    } else {
+      lift_ += (needed - lift_) * (1.0f - std::exp(-static_cast<float>(seconds) / kLowerSeconds));
+      free = clearShare(look, armAt(lift_), 1.0f, body);
+    }
+    arm = armAt(lift_);
     if (immediate || clearShare_ < 0.0f || free <= clearShare_) {
       // In at once, so the view never passes through the obstacle.
       clearShare_ = free;
@@ -93,15 +119,15 @@ void FollowCamera::place(double seconds, bool immediate) {
       const float out =
           clearShare_ + (free - clearShare_) * (1.0f - std::exp(-static_cast<float>(seconds) / ease));
       // Out again only through clear air: what stands between stays between.
-      if (!touches(look + offset * out, body)) {
+      if (!touches(look + arm * out, body)) {
         clearShare_ = out;
-      } else if (touches(look + offset * clearShare_, body)) {
-        clearShare_ = clearShare(look, offset, clearShare_, body);
+      } else if (touches(look + arm * clearShare_, body)) {
+        clearShare_ = clearShare(look, arm, clearShare_, body);
       }
     }
-    position = look + offset * clearShare_;
   }
-  transform().setPositionAndRotation(position, quatFromEuler(Vec3(high ? highPitch : pitch, heading_, 0.0f)));
+  const float tilt = (high ? highPitch : pitch) + std::max(lift_, 0.0f);
+  transform().setPositionAndRotation(look + arm * clearShare_, quatFromEuler(Vec3(tilt, heading_, 0.0f)));
 }
 
 bool FollowCamera::touches(const Vec3& at, const Rigidbody* own) const {
@@ -142,6 +168,7 @@ void FollowCamera::reflect(Reflection& r) {
   r.field("occlusion", occlusion);
   r.field("lookHeight", lookHeight);
   r.field("occlusionMargin", occlusionMargin);
+  r.field("minArm", minArm);
   r.field("highDistance", highDistance);
   r.field("highHeight", highHeight);
   r.field("highPitch", highPitch);

@@ -26,6 +26,9 @@ class Rigidbody;
 // never stands inside anything: a ball of `occlusionMargin` about it keeps
 // clear of every solid and every sight-only collider.
 //
+// Backed up to a wall, it rises over the bus rather than come in nearer
+// than `minArm`.
+//
 // A second view looks down on the bus from high above (the high view):
 // switchView() and the view key go from one to the other and back.
 class FollowCamera : public Behaviour {
@@ -44,6 +47,10 @@ class FollowCamera : public Behaviour {
   bool occlusion = true;        // pull in in front of obstacles between the target and the camera
   float lookHeight = 1.5f;      // metres above the target's origin where the occlusion ray starts
   float occlusionMargin = 0.5f; // metres the camera keeps from anything, ahead of it or beside it
+  // Metres from the look point the camera comes in to at the least, so that
+  // it never stands in the target itself: nearer, it rises over the target.
+  // 0 lets it come all the way in.
+  float minArm = 0.0f;
 
   float highDistance = 14.0f;  // metres behind the target in the high view
   float highHeight = 30.0f;    // metres above the target's origin in the high view
@@ -78,6 +85,7 @@ class FollowCamera : public Behaviour {
 
   View view_ = View::Chase;
   float heading_ = 0.0f;    // degrees, the smoothed yaw the camera looks along
+  float lift_ = -1.0f;      // degrees the arm is raised over its wanted angle; < 0 before the first frame
   // Share of the way from the look point out to the wanted place where the
   // camera stands, 1 when nothing is in the way; < 0 before the first frame.
   float clearShare_ = -1.0f;

@@ -203,6 +203,23 @@ INSTANTIATE_TEST_SUITE_P(Turns, TownCorner,
                                            CornerCase{"leftLate", 10.0f, -1.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Stopped with its back a metre from a building, the bus is not seen from
+// inside: the camera rises over it instead.
+TEST_F(TownDriving, BackedUpToABuildingTheCameraRisesOverTheBus) {
+  auto* follow = TruckLoad::Instance->Cam->getComponent<fw::FollowCamera>();
+  ASSERT_NE(follow, nullptr);
+  // Facing north from the building fronts of the block south of the street z = 0.
+  const float wall = -(town::kRoadHalfWidth + town::kSidewalk);
+  place(50.0f, wall + 7.0f, 0.0f, 0.0f);
+  for (int i = 0; i < 60; ++i) runtime.frame(kFrame);
+  const fw::Vec3 eye = follow->renderingCamera()->transform().position();
+  const fw::Vec3 inBus = bus->transform().inverseTransformPoint(eye);
+  EXPECT_FALSE(std::fabs(inBus.x) < 1.5f && inBus.y < 3.6f && std::fabs(inBus.z) < 6.5f) << "inside the bus";
+  EXPECT_GT(eye.y, 6.0f);
+  EXPECT_GT(eye.z, wall);
+  EXPECT_FALSE(runtime.module<fw::PhysicsWorld>()->sphereTouches(eye, 0.05f, fw::CollisionMask::Sight, body));
+}
+
 // A careless drive round the town centre, onto pavements, into walls and
 // trees and backing out again, in both views: at no frame does the camera
 // stand inside a building, a trunk or a crown.
@@ -228,6 +245,10 @@ TEST_F(TownDriving, TheCameraNeverStandsInsideABuildingOrATree) {
     const fw::Vec3 eye = camera->transform().position();
     ASSERT_FALSE(physics->sphereTouches(eye, 0.05f, fw::CollisionMask::Sight, body))
         << "the camera inside something at " << t << " s: " << eye.x << ", " << eye.y << ", " << eye.z;
+    // Nor in the bus itself, backed up to a wall as it may be.
+    const fw::Vec3 inBus = bus->transform().inverseTransformPoint(eye);
+    ASSERT_FALSE(std::fabs(inBus.x) < 1.5f && inBus.y < 3.6f && std::fabs(inBus.z) < 6.5f)
+        << "the camera inside the bus at " << t << " s";
     if (physics->sphereTouches(eye, 2.0f, fw::CollisionMask::Sight, body)) ++near;
   }
   // The drive took the camera close to things, often.

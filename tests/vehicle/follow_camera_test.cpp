@@ -174,6 +174,33 @@ TEST_F(FollowCameraTest, InATurnTheViewLeadsTheBusIntoIt) {
   EXPECT_NEAR(glm::length(rig() - wanted), 0.0f, 0.05f);
 }
 
+// Backed up to a wall, the camera does not come in into the bus itself: it
+// rises over it, looking down, and once the bus has pulled away it comes
+// down behind it again.
+TEST_F(FollowCameraTest, BackedUpToAWallTheCameraRisesOverTheBus) {
+  follow->minArm = 9.0f;
+  wallAt(-7.5f);  // 1.5 m behind the rear bumper
+  step();
+  const Vec3 look = position() + Vec3(0.0f, follow->lookHeight, 0.0f);
+  EXPECT_GE(glm::length(rig() - look), follow->minArm - 0.01f);
+  EXPECT_GT(rig().y, 8.0f) << "not over the bus";
+  EXPECT_GT(rig().z, -7.0f) << "behind the wall";
+  EXPECT_GT(follow->transform().eulerAngles().x, follow->pitch + 10.0f) << "not looking down at it";
+  auto* physics = runtime.module<PhysicsWorld>();
+  EXPECT_FALSE(
+      physics->sphereTouches(rig(), follow->occlusionMargin * 0.9f, CollisionMask::Sight, rigidbody));
+
+  follow->smoothing = 0.3f;
+  drive(1.0f);
+  ASSERT_GE(until([&] { return position().z > 40.0f; }, 20.0), 0.0);
+  drive(0.0f, 1.0f);
+  ASSERT_GE(until([&] { return speedKmh() < 0.5f; }, 10.0), 0.0);
+  drive(0.0f);
+  seconds(4.0);
+  EXPECT_NEAR(glm::length(rig() - expectedPosition()), 0.0f, 0.05f);
+  EXPECT_NEAR(follow->transform().eulerAngles().x, follow->pitch, 0.05f);
+}
+
 TEST_F(FollowCameraTest, TheHighViewAndBack) {
   ASSERT_EQ(follow->view(), FollowCamera::View::Chase);
   follow->switchView();

@@ -68,6 +68,8 @@ void buildCameras(GameplayBuild& b) {
   follow.height = 9.0f;
   follow.pitch = 17.0f;
   follow.lookAhead = 1.0f;
+  // Never nearer than the rear of the 12 m bus, and a little over.
+  follow.minArm = bus_frame::kLength * 0.5f + 3.0f;
   b.chaseCamera = &rig;
   b.truckLoad->Cam = &rig;
 
