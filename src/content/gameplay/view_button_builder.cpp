@@ -2,7 +2,7 @@
 // C key does the same, read by the camera itself).
 
 #include "content/gameplay/gameplay_build.hpp"
-#include "content/gameplay/hud_ui.hpp"
+#include "content/ui_kit.hpp"
 #include "vehicle/follow_camera.hpp"
 
 namespace fareway {
@@ -11,8 +11,8 @@ void buildViewButton(GameplayBuild& b) {
   auto* follow = b.chaseCamera != nullptr ? b.chaseCamera->getComponent<fw::FollowCamera>() : nullptr;
   if (follow == nullptr || b.hud == nullptr) return;
   // On the right, above where the door button shows at a stop.
-  hud_ui::button(*b.hud, "ViewButton", {{1.0f, 0.5f}, {200.0f, 90.0f}, {-60.0f, -170.0f}}, "VIEW", *follow,
-                 "switchView", std::nullopt, hud_ui::colors::kQuiet);
+  ui_kit::button(*b.hud, "ViewButton", {{1.0f, 0.5f}, {200.0f, 90.0f}, {-60.0f, -170.0f}}, "VIEW", *follow,
+                 "switchView", std::nullopt, ui_kit::colors::kQuiet);
 }
 
 }  // namespace fareway
