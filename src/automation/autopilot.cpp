@@ -25,6 +25,7 @@ constexpr float kRearAxle = -2.6f;
 constexpr float kFront = 6.0f;
 constexpr float kWheelbase = 6.0f;
 constexpr float kMinSteer = 0.081f;  // the smallest steering a gamepad passes on (its dead zone is 0.08)
+constexpr float kHoldGas = 0.2f;     // the gas held with the brake at a halt, past the gamepad's dead zone
 
 float speedLimitedLock(const fw::CarController& car, float speed) {
   const float full = glm::radians(car.tuning.maxSteerAngle);
@@ -76,7 +77,12 @@ bool Autopilot::update() {
   }
   const float speed = car->speedKmh() / 3.6f;
   if (!driving_ || follower_.empty()) {
-    setAxes(0.0f, speed > 0.3f ? 0.6f : 0.0f, 0.0f);
+    // Rolling, both pedals: the brake wins, and the foot on the gas keeps the
+    // gearbox from selecting reverse once the bus stands, however long the
+    // pedals stay where they are left (nothing updates the autopilot after a
+    // drive).
+    const bool rolling = speed > 0.3f;
+    setAxes(rolling ? kHoldGas : 0.0f, rolling ? 0.6f : 0.0f, 0.0f);
     return true;
   }
 

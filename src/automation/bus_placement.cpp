@@ -10,6 +10,7 @@
 #include "automation/scene_walk.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/physics/box_collider.hpp"
+#include "engine/physics/box_set_collider.hpp"
 #include "engine/physics/capsule_collider.hpp"
 #include "engine/physics/mesh_collider.hpp"
 #include "engine/physics/rigidbody.hpp"
@@ -53,6 +54,12 @@ void growByCollider(WorldBox& box, bool& empty, const fw::Collider& c) {
   } else if (const auto* m = dynamic_cast<const fw::MeshCollider*>(&c)) {
     for (const fw::Vec3& v : m->vertices())
       grow(box, empty, fw::Vec3(toWorld * fw::Vec4(v + m->center(), 1.0f)));
+  } else if (const auto* set = dynamic_cast<const fw::BoxSetCollider*>(&c)) {
+    for (const fw::BoxSetCollider::Box& part : set->boxes()) {
+      const fw::Mat4 turned = toWorld * glm::translate(fw::Mat4(1.0f), part.centre + set->center()) *
+                              glm::mat4_cast(fw::quatFromEuler(fw::Vec3(0.0f, part.yaw, 0.0f)));
+      growByLocalBox(box, empty, turned, fw::Vec3(0.0f), part.size * 0.5f);
+    }
   }
 }
 

@@ -58,8 +58,10 @@ struct CarTuning {
   float enginePower = 190000.0f;        // watts at the wheels
   float maxDriveForce = 19000.0f;       // newtons at the wheels, all driven wheels together
   float maxSpeedKmh = 90.0f;            // km/h, the governor's limit
-  float reverseForce = 9000.0f;         // newtons at the wheels in reverse
-  float maxReverseSpeedKmh = 15.0f;     // km/h
+  // Reverse is brisk, so that backing out of a misjudged corner takes a
+  // moment, not a manoeuvre: 20 km/h within 2 s of standing on the pedal.
+  float reverseForce = 48000.0f;        // newtons at the wheels in reverse
+  float maxReverseSpeedKmh = 25.0f;     // km/h
   float engineBrakeForce = 2500.0f;     // newtons while rolling in gear with the pedal up
   std::vector<float> upshiftKmh{14.0f, 26.0f, 40.0f, 55.0f, 70.0f};  // km/h; one gear more than entries
   float idleRpm = 650.0f;               // revolutions per minute
@@ -70,7 +72,7 @@ struct CarTuning {
   float handbrakeForce = 45000.0f;      // newtons, handbrake axles together
   float holdForce = 80000.0f;           // newtons: the brakes that keep a standing car still
   float holdSpeedKmh = 0.8f;            // km/h: below this, with no pedal asking to move, the car is held
-  float reverseDelay = 0.35f;           // seconds standing on the brake before the gearbox selects reverse
+  float reverseDelay = 0.4f;            // seconds standing on the brake before the gearbox selects reverse
   float rollingResistance = 0.015f;     // share of the car's weight that resists rolling
   float dragArea = 4.5f;                // square metres: drag coefficient times frontal area
 

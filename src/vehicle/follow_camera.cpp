@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/game_object.hpp"
+#include "engine/core/input.hpp"
 #include "engine/core/reflection.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/core/time.hpp"
@@ -15,6 +16,10 @@ namespace fw {
 namespace {
 
 constexpr float kMinEaseSeconds = 0.1f;  // the camera never springs back out faster than this
+constexpr int kClearSteps = 6;           // halvings that find how far out the camera is clear
+constexpr int kLiftSteps = 4;            // tries, each higher, for an arm clear of a wall behind the target
+constexpr float kMaxElevation = 80.0f;   // degrees above the level the arm rises at most
+constexpr float kLowerSeconds = 0.6f;    // seconds the risen camera takes to come down again
 
 // Degrees in (-180, 180].
 float wrapDegrees(float degrees) {
@@ -37,18 +42,35 @@ Camera* FollowCamera::renderingCamera() const {
   return holder != nullptr ? holder->getComponent<Camera>() : nullptr;
 }
 
+void FollowCamera::switchView() {
+  view_ = view_ == View::Chase ? View::High : View::Chase;
+  // The new view is where it is at once, not a swoop from the old one.
+  clearShare_ = -1.0f;
+  lift_ = -1.0f;
+}
+
 void FollowCamera::snap() { place(0.0, true); }
 
 void FollowCamera::Start() { snap(); }
 
-void FollowCamera::LateUpdate() { place(time().deltaTime(), false); }
+void FollowCamera::LateUpdate() {
+  if (!viewKey.empty() && input().getKeyDown(viewKey)) switchView();
+  place(time().deltaTime(), false);
+}
+
+float FollowCamera::ledHeading(float heading, const Rigidbody* body) const {
+  if (body == nullptr || lookAhead <= 0.0f) return heading;
+  const float turnRate = glm::degrees(body->angularVelocity().y);  // degrees per second, + to the right
+  return heading + std::clamp(turnRate * lookAhead, -maxLead, maxLead);
+}
 
 void FollowCamera::place(double seconds, bool immediate) {
   GameObject* followed = target.get();
   if (followed == nullptr) return;
   const Transform& t = followed->transform();
+  const Rigidbody* body = followed->getComponentInParent<Rigidbody>();
 
-  const float wanted = headingOf(t.forward());
+  const float wanted = ledHeading(headingOf(t.forward()), body);
   if (immediate || smoothing <= 0.0f) {
     heading_ = wanted;
   } else {
@@ -56,38 +78,83 @@ void FollowCamera::place(double seconds, bool immediate) {
     heading_ = wrapDegrees(heading_ + wrapDegrees(wanted - heading_) * share);
   }
 
-  const Quat yaw = quatFromEuler(Vec3(0.0f, heading_, 0.0f));
+  const bool high = view_ == View::High;
+  const float back = high ? highDistance : distance;
   const Vec3 look = t.position() + Vec3(0.0f, lookHeight, 0.0f);
-  const Vec3 behind = t.position() + yaw * Vec3(0.0f, height, -distance);
-  Vec3 position = behind;
+  // The arm from the look point out to where the camera would stand.
+  const float rise = (high ? highHeight : height) - lookHeight;
+  const float length = std::sqrt(rise * rise + back * back);
+  const float elevation = glm::degrees(std::atan2(rise, back));
+  const Quat yaw = quatFromEuler(Vec3(0.0f, heading_, 0.0f));
+  const auto armAt = [&](float lift) {
+    const float e = glm::radians(std::min(elevation + lift, kMaxElevation));
+    return yaw * Vec3(0.0f, length * std::sin(e), -length * std::cos(e));
+  };
 
-  const Vec3 offset = behind - look;
-  const float full = glm::length(offset);
-  if (full > 1e-4f) {
-    const float free = occlusion ? glm::length(unobstructed(look, behind) - look) / full : 1.0f;
+  Vec3 arm = armAt(0.0f);
+  if (length > 1e-4f) {
+    // Backed up to a wall, the camera rises over the bus rather than coming
+    // in so close that it stands in it: up at once, down again gently.
+    float free = clearShare(look, arm, 1.0f, body);
+    float needed = 0.0f;
+    if (minArm > 0.0f && free * length < minArm && elevation < kMaxElevation) {
+      for (int step = 1; step <= kLiftSteps; ++step) {
+        needed = (kMaxElevation - elevation) * static_cast<float>(step) / kLiftSteps;
+        free = clearShare(look, armAt(needed), 1.0f, body);
+        if (free * length >= minArm) break;
+      }
+    }
+    if (immediate || lift_ < 0.0f || needed >= lift_) {
+      lift_ = needed;
+    } else {
+      lift_ += (needed - lift_) * (1.0f - std::exp(-static_cast<float>(seconds) / kLowerSeconds));
+      free = clearShare(look, armAt(lift_), 1.0f, body);
+    }
+    arm = armAt(lift_);
     if (immediate || clearShare_ < 0.0f || free <= clearShare_) {
       // In at once, so the view never passes through the obstacle.
       clearShare_ = free;
     } else {
       const float ease = std::max(smoothing, kMinEaseSeconds);
-      clearShare_ += (free - clearShare_) * (1.0f - std::exp(-static_cast<float>(seconds) / ease));
+      const float out =
+          clearShare_ + (free - clearShare_) * (1.0f - std::exp(-static_cast<float>(seconds) / ease));
+      // Out again only through clear air: what stands between stays between.
+      if (!touches(look + arm * out, body)) {
+        clearShare_ = out;
+      } else if (touches(look + arm * clearShare_, body)) {
+        clearShare_ = clearShare(look, arm, clearShare_, body);
+      }
     }
-    clearShare_ = std::min(clearShare_, 1.0f);
-    position = look + offset * clearShare_;
   }
-  transform().setPositionAndRotation(position, quatFromEuler(Vec3(pitch, heading_, 0.0f)));
+  const float tilt = (high ? highPitch : pitch) + std::max(lift_, 0.0f);
+  transform().setPositionAndRotation(look + arm * clearShare_, quatFromEuler(Vec3(tilt, heading_, 0.0f)));
 }
 
-Vec3 FollowCamera::unobstructed(const Vec3& from, const Vec3& wanted) const {
+bool FollowCamera::touches(const Vec3& at, const Rigidbody* own) const {
   auto* physics = runtime().module<PhysicsWorld>();
-  if (physics == nullptr) return wanted;
-  const Rigidbody* own = target ? target->getComponentInParent<Rigidbody>() : nullptr;
-  const auto hit = physics->raycast(from, wanted, CollisionMask::Solid, own);
-  if (!hit) return wanted;
-  const Vec3 offset = wanted - from;
+  return physics != nullptr && physics->sphereTouches(at, occlusionMargin, CollisionMask::Sight, own);
+}
+
+float FollowCamera::clearShare(const Vec3& look, const Vec3& offset, float upTo, const Rigidbody* own) const {
+  auto* physics = runtime().module<PhysicsWorld>();
+  if (physics == nullptr || upTo <= 0.0f) return std::max(upTo, 0.0f);
   const float full = glm::length(offset);
-  const float distanceFree = std::max(hit->distance - occlusionMargin, 0.0f);
-  return from + offset * (std::min(distanceFree, full) / full);
+  float share = upTo;
+  // With occlusion, in front of the first thing in the way; without it, so
+  // only when the camera would stand inside something.
+  if (occlusion || touches(look + offset * share, own)) {
+    if (const auto hit = physics->raycast(look, look + offset * share, CollisionMask::Sight, own)) {
+      share = std::min(share, std::max(hit->distance - occlusionMargin, 0.0f) / full);
+    }
+  }
+  if (!touches(look + offset * share, own)) return share;
+  // Beside a wall met at a slant the ball still touches it: further in.
+  float clear = 0.0f;
+  for (int i = 0; i < kClearSteps; ++i) {
+    const float mid = (clear + share) * 0.5f;
+    (touches(look + offset * mid, own) ? share : clear) = mid;
+  }
+  return clear;
 }
 
 void FollowCamera::reflect(Reflection& r) {
@@ -96,10 +163,19 @@ void FollowCamera::reflect(Reflection& r) {
   r.field("height", height);
   r.field("pitch", pitch);
   r.field("smoothing", smoothing);
+  r.field("lookAhead", lookAhead);
+  r.field("maxLead", maxLead);
   r.field("occlusion", occlusion);
   r.field("lookHeight", lookHeight);
   r.field("occlusionMargin", occlusionMargin);
+  r.field("minArm", minArm);
+  r.field("highDistance", highDistance);
+  r.field("highHeight", highHeight);
+  r.field("highPitch", highPitch);
+  r.field("viewKey", viewKey);
+  r.field("view", view_);
   r.operation("snap", &FollowCamera::snap);
+  r.operation("switchView", &FollowCamera::switchView);
 }
 
 }  // namespace fw

@@ -1,8 +1,8 @@
+#include <btBulletDynamicsCommon.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <btBulletDynamicsCommon.h>
-
+#include "engine/physics/box_set_collider.hpp"
 #include "engine/physics/bullet_convert.hpp"
 #include "physics_fixture.hpp"
 
@@ -272,8 +272,10 @@ TEST_P(BadShapeTable, IsLeftOutWithAClearError) {
 }
 
 const BadShapeCase kBadShapes[] = {
-    {"BoxWithNoSize", [](GameObject& o) { o.addComponent<BoxCollider>(Vec3(1, 0, 1)); }, "a box needs a positive size"},
-    {"NegativeSphere", [](GameObject& o) { o.addComponent<SphereCollider>(-1.0f); }, "a sphere needs a positive radius"},
+    {"BoxWithNoSize", [](GameObject& o) { o.addComponent<BoxCollider>(Vec3(1, 0, 1)); },
+     "a box needs a positive size"},
+    {"NegativeSphere", [](GameObject& o) { o.addComponent<SphereCollider>(-1.0f); },
+     "a sphere needs a positive radius"},
     {"MeshIndexPastItsVertices",
      [](GameObject& o) {
        o.addComponent<MeshCollider>(std::vector<Vec3>{{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}}, std::vector<std::uint32_t>{0, 1, 7});
@@ -296,6 +298,26 @@ const BadShapeCase kBadShapes[] = {
            .setTrigger(true);
      },
      "a triangle mesh cannot be a trigger"},
+    {"EmptyBoxSet", [](GameObject& o) { o.addComponent<BoxSetCollider>(); },
+     "a set of boxes needs at least one box"},
+    {"BoxSetWithAFlatBox",
+     [](GameObject& o) {
+       o.addComponent<BoxSetCollider>(
+           std::vector<BoxSetCollider::Box>{{Vec3(0.0f), Vec3(1.0f)}, {Vec3(2, 0, 0), Vec3(1, 0, 1)}});
+     },
+     "box 1 of the set needs a positive size, scaled it is (1, 0, 1)"},
+    {"BoxSetOnARigidBody",
+     [](GameObject& o) {
+       o.addComponent<BoxSetCollider>(std::vector<BoxSetCollider::Box>{{Vec3(0.0f), Vec3(1.0f)}});
+       o.addComponent<Rigidbody>().setKinematic(true);
+     },
+     "a set of boxes cannot move with the rigid body on \"Broken\""},
+    {"BoxSetTrigger",
+     [](GameObject& o) {
+       o.addComponent<BoxSetCollider>(std::vector<BoxSetCollider::Box>{{Vec3(0.0f), Vec3(1.0f)}})
+           .setTrigger(true);
+     },
+     "a set of boxes cannot be a trigger"},
 };
 
 INSTANTIATE_TEST_SUITE_P(BadShapes, BadShapeTable, ::testing::ValuesIn(kBadShapes), CaseName());

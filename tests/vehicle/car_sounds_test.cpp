@@ -112,7 +112,11 @@ TEST_F(CarSoundsTest, TheBrakesHissOnceWhenTheBusStopsFromSpeed) {
   ASSERT_GE(until([&] { return speedKmh() < 0.5f; }, 20.0), 0.0);
   step(2);
   EXPECT_EQ(hisses(), 1u);
-  drive(0.0f, 1.0f);  // held on the brake, then into reverse and back
+  // Held on the brake for less than it takes to select reverse (which then
+  // backs the bus away briskly, and a stop from that hisses again).
+  drive(0.0f, 1.0f);
+  seconds(0.2);
+  drive(0.0f, 0.0f, 0.0f, true);
   seconds(3.0);
   EXPECT_EQ(hisses(), 1u) << "once a stop, not again while standing";
 

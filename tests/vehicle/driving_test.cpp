@@ -254,6 +254,48 @@ TEST_F(Driving, HoldingTheBrakeAtAStandstillReversesAndTheGasPedalReturnsToForwa
   EXPECT_GT(speedKmh(), 3.0f);
 }
 
+// Backing out of a misjudged corner: from a standstill, the brake pedal held
+// down has the bus reversing at 20 km/h within 2 s, and straight back.
+TEST_F(Driving, ReverseReachesTwentyWithinTwoSecondsOfHoldingTheBrake) {
+  drive(0.0f, 1.0f);
+  const double seconds = until([&] { return speedKmh() <= -20.0f; }, 10.0);
+  ASSERT_GE(seconds, 0.0) << "only " << speedKmh() << " km/h after 10 s";
+  EXPECT_LT(seconds, 2.0);
+  EXPECT_EQ(car->status().gear, -1);
+  EXPECT_NEAR(position().x, 0.0f, 0.2f);
+  EXPECT_EQ(car->status().wheelsOnGround, 4);
+  // And it stops again within a bus length from there, on the gas pedal.
+  const float start = position().z;
+  drive(1.0f);
+  ASSERT_GE(until([&] { return speedKmh() > -0.5f; }, 5.0), 0.0);
+  EXPECT_GT(position().z - start, -12.0f);
+}
+
+// A wall met at a glancing angle: the bus's body slides along it and the bus
+// drives on, instead of being held against it.
+TEST_F(Driving, AGlancingBlowAgainstAWallSlidesTheBusAlongIt) {
+  auto wall = std::make_unique<GameObject>("Wall");
+  wall->transform().setLocalPosition(Vec3(4.0f, 2.0f, 100.0f));
+  wall->addComponent<BoxCollider>(Vec3(1.0f, 4.0f, 200.0f));
+  runtime.instantiate(std::move(wall));
+  bus->transform().setLocalEulerAngles(Vec3(0.0f, 8.0f, 0.0f));
+  settle();
+  accelerateTo(25.0f);
+  // Wheels straight: it is the wall that turns it.
+  const double hit = until([&] { return position().x > 1.5f; }, 20.0);
+  ASSERT_GE(hit, 0.0);
+  float slowest = speedKmh();
+  for (int i = 0; i < 60 * 4; ++i) {
+    holdSpeed(25.0f);
+    step();
+    slowest = std::min(slowest, speedKmh());
+  }
+  EXPECT_GT(slowest, 12.0f) << "the wall held the bus back";
+  EXPECT_GT(speedKmh(), 20.0f);
+  EXPECT_LT(position().x, 2.3f) << "through the wall";
+  EXPECT_LT(std::fabs(heading()), 4.0f) << "not turned along the wall";
+}
+
 TEST_F(Driving, TheHandbrakeNeverSelectsReverse) {
   drive(0.0f, 0.0f, 0.0f, true);
   seconds(3.0);

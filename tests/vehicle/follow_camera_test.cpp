@@ -1,3 +1,5 @@
+#include "vehicle/follow_camera.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -5,7 +7,7 @@
 
 #include "engine/core/reflection.hpp"
 #include "engine/media/camera.hpp"
-#include "vehicle/follow_camera.hpp"
+#include "engine/physics/physics_world.hpp"
 #include "vehicle_fixture.hpp"
 
 namespace fw::test {
@@ -148,10 +150,183 @@ TEST_F(FollowCameraTest, OnceClearItEasesBackOut) {
   EXPECT_NEAR(glm::length(rig() - expectedPosition()), 0.0f, 0.01f);
 }
 
+TEST_F(FollowCameraTest, InATurnTheViewLeadsTheBusIntoIt) {
+  follow->lookAhead = 1.0f;
+  follow->smoothing = 0.0f;
+  // Straight on: straight behind.
+  drive(1.0f);
+  seconds(3.0);
+  EXPECT_NEAR(std::remainder(follow->transform().eulerAngles().y - heading(), 360.0f), 0.0f, 0.5f);
+  // A steady right turn: the view is turned further right than the bus, by
+  // what the bus turns in a second.
+  for (int i = 0; i < 60 * 4; ++i) {
+    holdSpeed(20.0f, 0.5f);
+    step();
+  }
+  const float turnRate = glm::degrees(rigidbody->angularVelocity().y);
+  ASSERT_GT(turnRate, 5.0f);
+  const float lead = std::remainder(follow->transform().eulerAngles().y - heading(), 360.0f);
+  EXPECT_NEAR(lead, std::min(turnRate, follow->maxLead), 1.0f);
+  // Behind the bus along the led heading.
+  const float yaw = glm::radians(heading() + lead);
+  const Vec3 wanted =
+      position() + Vec3(-std::sin(yaw) * follow->distance, follow->height, -std::cos(yaw) * follow->distance);
+  EXPECT_NEAR(glm::length(rig() - wanted), 0.0f, 0.05f);
+}
+
+// Backed up to a wall, the camera does not come in into the bus itself: it
+// rises over it, looking down, and once the bus has pulled away it comes
+// down behind it again.
+TEST_F(FollowCameraTest, BackedUpToAWallTheCameraRisesOverTheBus) {
+  follow->minArm = 9.0f;
+  wallAt(-7.5f);  // 1.5 m behind the rear bumper
+  step();
+  const Vec3 look = position() + Vec3(0.0f, follow->lookHeight, 0.0f);
+  EXPECT_GE(glm::length(rig() - look), follow->minArm - 0.01f);
+  EXPECT_GT(rig().y, 8.0f) << "not over the bus";
+  EXPECT_GT(rig().z, -7.0f) << "behind the wall";
+  EXPECT_GT(follow->transform().eulerAngles().x, follow->pitch + 10.0f) << "not looking down at it";
+  auto* physics = runtime.module<PhysicsWorld>();
+  EXPECT_FALSE(
+      physics->sphereTouches(rig(), follow->occlusionMargin * 0.9f, CollisionMask::Sight, rigidbody));
+
+  follow->smoothing = 0.3f;
+  drive(1.0f);
+  ASSERT_GE(until([&] { return position().z > 40.0f; }, 20.0), 0.0);
+  drive(0.0f, 1.0f);
+  ASSERT_GE(until([&] { return speedKmh() < 0.5f; }, 10.0), 0.0);
+  drive(0.0f);
+  seconds(4.0);
+  EXPECT_NEAR(glm::length(rig() - expectedPosition()), 0.0f, 0.05f);
+  EXPECT_NEAR(follow->transform().eulerAngles().x, follow->pitch, 0.05f);
+}
+
+TEST_F(FollowCameraTest, TheHighViewAndBack) {
+  ASSERT_EQ(follow->view(), FollowCamera::View::Chase);
+  follow->switchView();
+  step();
+  EXPECT_EQ(follow->view(), FollowCamera::View::High);
+  const float yaw = glm::radians(heading());
+  const Vec3 high = position() + Vec3(-std::sin(yaw) * follow->highDistance, follow->highHeight,
+                                      -std::cos(yaw) * follow->highDistance);
+  EXPECT_NEAR(glm::length(rig() - high), 0.0f, 1e-3f);
+  EXPECT_NEAR(follow->transform().eulerAngles().x, follow->highPitch, 0.01f);
+  EXPECT_NEAR(glm::length(follow->renderingCamera()->transform().position() - high), 0.0f, 1e-3f);
+
+  // The view key goes back, and again.
+  runtime.input().reportKeyDown("c");
+  step();
+  runtime.input().reportKeyUp("c");
+  step();
+  EXPECT_EQ(follow->view(), FollowCamera::View::Chase);
+  EXPECT_NEAR(glm::length(rig() - expectedPosition()), 0.0f, 1e-3f);
+  EXPECT_NEAR(follow->transform().eulerAngles().x, follow->pitch, 0.01f);
+  runtime.input().reportKeyDown("c");
+  step();
+  EXPECT_EQ(follow->view(), FollowCamera::View::High);
+  // Held, it switches once.
+  step(10);
+  EXPECT_EQ(follow->view(), FollowCamera::View::High);
+
+  // No key, no switch.
+  runtime.input().reportKeyUp("c");
+  follow->viewKey.clear();
+  step();
+  runtime.input().reportKeyDown("c");
+  step();
+  EXPECT_EQ(follow->view(), FollowCamera::View::High);
+}
+
+struct KeepOutCase {
+  const char* name;
+  bool occlusion;
+  bool crown;      // a tree whose crown holds the place the camera would take, else a wall slanted beside it
+  float sideways;  // metres the obstacle stands off the camera's line
+};
+
+void PrintTo(const KeepOutCase& c, std::ostream* os) { *os << c.name; }
+
+class CameraKeepsOut : public ::testing::TestWithParam<KeepOutCase>, public Chase {};
+
+// Where the camera would stand there is a tree's crown (which only blocks the
+// view) or a wall at a slant: occlusion on or off, the camera stands clear
+// of it, on the line from the bus.
+TEST_P(CameraKeepsOut, TheCameraNeverStandsInsideAnything) {
+  const KeepOutCase& c = GetParam();
+  follow->occlusion = c.occlusion;
+  const Vec3 wanted = expectedPosition();
+  auto o = std::make_unique<GameObject>(c.crown ? "Tree" : "Wall");
+  if (c.crown) {
+    o->transform().setLocalPosition(Vec3(wanted.x + c.sideways, 0.0f, wanted.z));
+    o->addComponent<BoxCollider>(Vec3(0.45f, 4.0f, 0.45f), Vec3(0.0f, 2.0f, 0.0f));
+    o->addComponent<BoxCollider>(Vec3(5.0f, 5.0f, 5.0f), Vec3(0.0f, wanted.y, 0.0f)).setSightOnly(true);
+  } else {
+    o->transform().setLocalPosition(Vec3(wanted.x + c.sideways, wanted.y, wanted.z));
+    o->transform().setLocalEulerAngles(Vec3(0.0f, 30.0f, 0.0f));
+    o->addComponent<BoxCollider>(Vec3(0.5f, 20.0f, 20.0f));
+  }
+  runtime.instantiate(std::move(o));
+  step(2);
+  auto* physics = runtime.module<PhysicsWorld>();
+  EXPECT_FALSE(physics->sphereTouches(rig(), follow->occlusionMargin * 0.9f, CollisionMask::Sight, rigidbody))
+      << "at " << rig().x << ", " << rig().y << ", " << rig().z;
+  const Vec3 look = position() + Vec3(0.0f, follow->lookHeight, 0.0f);
+  EXPECT_NEAR(glm::dot(glm::normalize(rig() - look), glm::normalize(wanted - look)), 1.0f, 1e-4f);
+  EXPECT_LT(glm::length(rig() - look), glm::length(wanted - look) - 0.2f) << "not pulled in";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CameraKeepsOut,
+                         ::testing::Values(KeepOutCase{"crownWithOcclusion", true, true, 0.0f},
+                                           KeepOutCase{"crownWithoutOcclusion", false, true, 0.0f},
+                                           KeepOutCase{"crownBesideWithoutOcclusion", false, true, 2.0f},
+                                           KeepOutCase{"slantedWallWithOcclusion", true, false, 0.6f},
+                                           KeepOutCase{"slantedWallWithoutOcclusion", false, false, 0.6f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct RowCase {
+  const char* name;
+  bool occlusion;
+  float sideways;  // metres the row stands further right than over the camera's line
+};
+
+void PrintTo(const RowCase& c, std::ostream* os) { *os << c.name; }
+
+class CameraAlongTrees : public ::testing::TestWithParam<RowCase>, public Chase {};
+
+// Driving past a row of trees whose crowns the camera's line sweeps through,
+// frame by frame the camera is never inside one, occlusion on or off.
+TEST_P(CameraAlongTrees, NeverInsideACrownFrameByFrame) {
+  const RowCase& c = GetParam();
+  follow->occlusion = c.occlusion;
+  follow->smoothing = 0.3f;
+  for (float z = -20.0f; z < 200.0f; z += 9.0f) {
+    auto tree = std::make_unique<GameObject>("Tree");
+    // The trunks clear of the bus, the crowns over the camera's line.
+    tree->transform().setLocalPosition(Vec3(2.5f + c.sideways, 0.0f, z));
+    tree->addComponent<BoxCollider>(Vec3(0.45f, 3.0f, 0.45f), Vec3(0.0f, 1.5f, 0.0f));
+    tree->addComponent<BoxCollider>(Vec3(6.0f, 4.0f, 6.0f), Vec3(0.0f, 5.0f, 0.0f)).setSightOnly(true);
+    runtime.instantiate(std::move(tree));
+  }
+  auto* physics = runtime.module<PhysicsWorld>();
+  for (int i = 0; i < 60 * 20; ++i) {
+    holdSpeed(30.0f, std::sin(i / 60.0f) * 0.3f);
+    step();
+    ASSERT_FALSE(physics->sphereTouches(rig(), 0.05f, CollisionMask::Sight, rigidbody))
+        << "inside at " << i / 60.0f << " s: " << rig().x << ", " << rig().y << ", " << rig().z;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CameraAlongTrees,
+                         ::testing::Values(RowCase{"overTheLineWithOcclusion", true, 0.0f},
+                                           RowCase{"overTheLineWithoutOcclusion", false, 0.0f},
+                                           RowCase{"besideTheLineWithoutOcclusion", false, 2.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(FollowCameraTest, TheSettingsAreFieldsByName) {
   Reflection r(follow);
   follow->reflect(r);
-  for (const char* name : {"target", "distance", "height", "pitch", "smoothing", "occlusion"}) {
+  for (const char* name :
+       {"target", "distance", "height", "pitch", "smoothing", "occlusion", "lookAhead", "view"}) {
     EXPECT_NE(r.findField(name), nullptr) << name;
   }
   ASSERT_TRUE(r.findField("occlusion")->set(Value(false)));

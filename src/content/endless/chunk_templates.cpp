@@ -10,6 +10,7 @@
 #include "engine/media/mesh.hpp"
 #include "engine/media/mesh_renderer.hpp"
 #include "engine/physics/box_collider.hpp"
+#include "engine/physics/box_set_collider.hpp"
 #include "game/endless/trigger_exit.hpp"
 
 namespace fareway {
@@ -18,7 +19,6 @@ namespace {
 
 using namespace endless;
 
-constexpr float kGroundMargin = 20.0f;  // metres the ground reaches beyond the chunk on every side
 constexpr float kExitDepth = 8.0f;      // metres of the exit volume along the road, inside the chunk
 constexpr float kExitReach = 19.0f;     // metres the exit volume reaches each side of the centre line
 constexpr float kExitHeight = 8.0f;     // metres
@@ -87,10 +87,13 @@ void box(fw::GameObject& parent, const char* name, const fw::Vec2& min, const fw
   g.addComponent<fw::BoxCollider>(fw::Vec3(max.x - min.x, 1.0f, max.y - min.y));
 }
 
+// The chunk's own ground, exactly under its footprint: the endless ground
+// lies a little lower under everything, so that what stands under the bus
+// tells which chunk it is on (the passed chunk stays until the bus is off it).
 void ground(fw::GameObject& root, const Layout& l) {
   const Footprint f = footprint(l.kind.entry, l.kind.exit, l.kind.size);
-  const fw::Vec2 min = f.min - fw::Vec2(kGroundMargin);
-  const fw::Vec2 max = f.max + fw::Vec2(kGroundMargin);
+  const fw::Vec2 min = f.min;
+  const fw::Vec2 max = f.max;
   if (!l.raised) {
     box(root, "Ground", min, max);
     return;
@@ -101,12 +104,22 @@ void ground(fw::GameObject& root, const Layout& l) {
   box(root, "GroundOut", {min.x, l.raise.length - low}, max);
 }
 
-void tree(fw::GameObject& parent, const Layout& l, const fw::Vec3& at, float height) {
+// The chunk's trees, drawn, and the boxes that stop the bus at their trunks
+// and keep the chase camera out of their crowns.
+struct Trees {
+  std::vector<fw::BoxSetCollider::Box> trunks;
+  std::vector<fw::BoxSetCollider::Box> crowns;
+};
+
+void tree(fw::GameObject& parent, const Layout& l, const fw::Vec3& at, float height, Trees& trees) {
   fw::GameObject& t = parent.createChild("Tree");
   t.transform().setLocalPosition(at);
   world::part(t, "Trunk", l.a.cylinder, l.a.hut, {0.0f, height * 0.25f, 0.0f}, {0.45f, height * 0.5f, 0.45f});
   world::part(t, "Crown", l.a.sphere, l.a.ground, {0.0f, height * 0.7f, 0.0f},
               {height * 0.55f, height * 0.6f, height * 0.55f});
+  trees.trunks.push_back({at + fw::Vec3(0.0f, height * 0.25f, 0.0f), {0.45f, height * 0.5f, 0.45f}});
+  trees.crowns.push_back(
+      {at + fw::Vec3(0.0f, height * 0.7f, 0.0f), {height * 0.55f, height * 0.6f, height * 0.55f}});
 }
 
 void dress(fw::GameObject& root, const Layout& l) {
@@ -119,6 +132,7 @@ void dress(fw::GameObject& root, const Layout& l) {
   fw::GameObject& things = root.createChild("Layout");
 
   // Trees along both sides, thinned where a layout needs the room.
+  Trees trees;
   const bool busySide = v == "tollgate" || v == "conveyor" || v == "advert";
   for (float along = 8.0f; along < length - 4.0f; along += 24.0f) {
     for (float side : {-kTreeSide, kTreeSide}) {
@@ -127,8 +141,12 @@ void dress(fw::GameObject& root, const Layout& l) {
         continue;  // only round the outside
       const Pose p = beside(l, along, side);
       if (l.raised && p.at.y > 0.0f) continue;
-      tree(things, l, {p.at.x, 0.0f, p.at.z}, 6.0f + std::fmod(along, 3.0f));
+      tree(things, l, {p.at.x, 0.0f, p.at.z}, 6.0f + std::fmod(along, 3.0f), trees);
     }
+  }
+  if (!trees.trunks.empty()) {
+    things.addComponent<fw::BoxSetCollider>(std::move(trees.trunks));
+    things.addComponent<fw::BoxSetCollider>(std::move(trees.crowns)).setSightOnly(true);
   }
 
   if (v == "start") {
@@ -138,10 +156,13 @@ void dress(fw::GameObject& root, const Layout& l) {
     const Pose arch = beside(l, kSpawnerAlong + 14.0f, 0.0f);
     for (float side : {-kRoadHalfWidth - 0.6f, kRoadHalfWidth + 0.6f}) {
       world::part(things, "ArchPost", a.box, a.post,
-                  beside(l, kSpawnerAlong + 14.0f, side).at + fw::Vec3(0, 3.0f, 0), {0.4f, 6.0f, 0.4f});
+                  beside(l, kSpawnerAlong + 14.0f, side).at + fw::Vec3(0, 3.0f, 0), {0.4f, 6.0f, 0.4f})
+          .addComponent<fw::BoxCollider>(fw::Vec3(1.0f));
     }
     world::part(things, "ArchBanner", a.box, a.advert, arch.at + fw::Vec3(0.0f, 5.6f, 0.0f),
-                {2.0f * kRoadHalfWidth + 1.6f, 1.0f, 0.2f}, {0.0f, arch.yaw, 0.0f});
+                {2.0f * kRoadHalfWidth + 1.6f, 1.0f, 0.2f}, {0.0f, arch.yaw, 0.0f})
+        .addComponent<fw::BoxCollider>(fw::Vec3(1.0f))
+        .setSightOnly(true);
   } else if (v == "hearts") {
     for (float share : {0.3f, 0.5f, 0.7f}) world::heart(things, a, beside(l, length * share, kLaneOffset).at);
   } else if (v == "roadworks") {

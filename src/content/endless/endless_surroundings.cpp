@@ -13,8 +13,10 @@ void EndlessSurroundings::LateUpdate() {
   fw::GameObject* b = bus.get();
   if (plane == nullptr || b == nullptr) return;
   const fw::Vec3 p = b->transform().position();
-  plane->transform().setPosition(
-      {std::round(p.x / kGroundStep) * kGroundStep, 0.0f, std::round(p.z / kGroundStep) * kGroundStep});
+  const fw::Vec3 step{std::round(p.x / kGroundStep) * kGroundStep, 0.0f,
+                      std::round(p.z / kGroundStep) * kGroundStep};
+  // Moved only when it has to: the ground is solid, and moving it moves its collider.
+  if (plane->transform().position() != step) plane->transform().setPosition(step);
 }
 
 }  // namespace fareway

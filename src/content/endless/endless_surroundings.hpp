@@ -14,7 +14,7 @@ class EndlessSurroundings : public fw::Behaviour {
   static constexpr float kGroundStep = 40.0f;  // metres the ground moves by, so its texture keeps its place
 
   fw::Ref<fw::GameObject> firstChunk;
-  fw::Ref<fw::GameObject> ground;  // a wide plane, drawn only
+  fw::Ref<fw::GameObject> ground;  // a wide plane of solid grass
   fw::Ref<fw::GameObject> bus;
 
   void OnEnable() override;

@@ -58,12 +58,18 @@ std::unique_ptr<fw::GameObject> burst(const std::string& name, fw::Material* mat
 
 void buildCameras(GameplayBuild& b) {
   fw::GameObject& rig = b.scene->createRoot("ChaseCamera");
-  rig.transform().setPosition(b.bus->transform().position() + fw::Vec3(0.0f, 6.0f, -16.0f));
+  rig.transform().setPosition(b.bus->transform().position() + fw::Vec3(0.0f, 9.0f, -22.0f));
   auto& follow = rig.addComponent<fw::FollowCamera>();
   follow.target = b.bus;
-  follow.distance = 16.0f;
-  follow.height = 6.0f;
-  follow.pitch = 15.0f;
+  // High and far enough back to see over the bus down the street and into
+  // the side streets, turning into a corner with the bus (buses 2 and 4 take
+  // their own distance, height and pitch when the bus starts).
+  follow.distance = 22.0f;
+  follow.height = 9.0f;
+  follow.pitch = 17.0f;
+  follow.lookAhead = 1.0f;
+  // Never nearer than the rear of the 12 m bus, and a little over.
+  follow.minArm = bus_frame::kLength * 0.5f + 3.0f;
   b.chaseCamera = &rig;
   b.truckLoad->Cam = &rig;
 

@@ -9,6 +9,7 @@
 #include "engine/media/asset_library.hpp"
 #include "engine/media/mesh.hpp"
 #include "engine/media/mesh_renderer.hpp"
+#include "engine/physics/box_collider.hpp"
 #include "engine/physics/collider.hpp"
 #include "game/endless/event_manager.hpp"
 #include "game/endless/level_layout_generator.hpp"
@@ -21,6 +22,7 @@ namespace {
 
 constexpr float kGroundSize = 2400.0f;  // metres across the ground plane under the bus
 constexpr float kGroundRepeat = 10.0f;  // metres per repeat of the grass
+constexpr float kGroundBelowChunks = 0.02f;  // metres the solid grass lies below a chunk's own ground
 
 // The kind's data asset, made once per run with its templates.
 LevelChunkData& chunkData(GameplayBuild& b, const WorldAssets& look, const ChunkKind& kind) {
@@ -71,8 +73,12 @@ void buildEndlessRoad(GameplayBuild& b) {
   fw::Mesh* plane = &b.library.findOrAdd<fw::Mesh>("EndlessGround", [] {
     return fw::Mesh::plane("EndlessGround", kGroundSize, kGroundSize, 1, kGroundSize / kGroundRepeat);
   });
+  // The grass is solid wherever the bus goes, as in the town: off the road
+  // the bus drives on it, and it carries the bus where a chunk has gone.
   fw::GameObject& ground = generatorObject->createChild("Ground");
   ground.addComponent<fw::MeshRenderer>(plane, b.look.grass);
+  ground.addComponent<fw::BoxCollider>(fw::Vec3(kGroundSize, 1.0f, kGroundSize),
+                                       fw::Vec3(0.0f, -0.5f - kGroundBelowChunks, 0.0f));
   auto& around = generatorObject->addComponent<EndlessSurroundings>();
   around.firstChunk = &first;
   around.ground = &ground;

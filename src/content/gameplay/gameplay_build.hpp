@@ -75,6 +75,8 @@ void buildCameras(GameplayBuild& b);
 void buildHud(GameplayBuild& b);
 // The route guide's part of the HUD; buildHud calls it.
 void buildGuide(GameplayBuild& b);
+// Part of buildHud: the button that switches the chase camera's view.
+void buildViewButton(GameplayBuild& b);
 void buildPanels(GameplayBuild& b);
 void buildLevels(GameplayBuild& b, int mode, int firstLevel, int lastLevel);
 void finishWiring(GameplayBuild& b);

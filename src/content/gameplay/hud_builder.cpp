@@ -187,6 +187,7 @@ void buildHud(GameplayBuild& b) {
   ui_kit::keepSafe(ui_kit::button(hud, "ControlSwitch", {{0.0f, 0.0f}, {200.0f, 90.0f}, {30.0f, 20.0f}},
                                   "CONTROLS", gameplay, "ChangeControl", std::nullopt, colors::kQuiet));
   buildGuide(b);
+  buildViewButton(b);
 
   // The scene's sounds that the controller plays.
   fw::GameObject& s = *b.sounds_;

@@ -14,6 +14,7 @@
 #include "engine/media/asset_library.hpp"
 #include "engine/media/mesh_renderer.hpp"
 #include "engine/physics/box_collider.hpp"
+#include "engine/physics/box_set_collider.hpp"
 #include "engine/physics/mesh_collider.hpp"
 #include "game/level/level_seletion.hpp"
 
@@ -25,6 +26,7 @@ constexpr float kSlabHeight = 0.12f;  // metres: pavement and verges above the r
 constexpr float kUnderRoads = 1.0f;   // metres the ground reaches in under the town's edge
 constexpr float kFarDashes = 120.0f;  // metres beyond which the centre lines' dashes are left out
 constexpr float kFarTrees = 150.0f;   // metres beyond which a piece's trees take their plainer shapes
+constexpr float kTrunkWidth = 0.45f;  // metres across a tree's trunk, as drawn
 
 fw::Mesh* cached(fw::AssetLibrary& lib, const std::string& name,
                  const std::function<void(MeshBatch&)>& fill) {
@@ -40,6 +42,14 @@ fw::GameObject& drawn(fw::GameObject& parent, const std::string& name, fw::Mesh*
   fw::GameObject& o = parent.createChild(name);
   o.addComponent<fw::MeshRenderer>(mesh, material);
   return o;
+}
+
+// A static collider of the mesh's triangles on a new child.
+void staticMesh(fw::GameObject& parent, const std::string& name, const fw::Mesh& mesh) {
+  std::vector<fw::Vec3> vertices;
+  vertices.reserve(mesh.vertices.size());
+  for (const auto& v : mesh.vertices) vertices.push_back(v.position);
+  parent.createChild(name).addComponent<fw::MeshCollider>(std::move(vertices), mesh.indices);
 }
 
 void addRoads(MeshBatch& m) {
@@ -132,13 +142,46 @@ void buildTownBlocks(GameplayBuild& b) {
   }
 
   // Buildings stop the bus; one static mesh for the whole town.
-  fw::Mesh* solid = cached(b.library, "TownSolids", [&](MeshBatch& m) {
-    for (const town::Building& h : town::buildings(inner)) m.addBox(h.base, h.size, h.yaw, 3.0f);
+  staticMesh(env, "TownColliders", *cached(b.library, "TownSolids", [&](MeshBatch& m) {
+               for (const town::Building& h : town::buildings(inner)) m.addBox(h.base, h.size, h.yaw, 3.0f);
+             }));
+
+  // The pavements and verges are low slabs a wheel climbs onto, whose kerbs
+  // the bus can mount or run along with two wheels up: boxes, which a
+  // wheel's ray meets exactly (a long triangle blurs its edges). Below the
+  // bus's floor and any car's, they are for the wheels alone.
+  std::vector<fw::BoxSetCollider::Box> slabs;
+  town::forEachBlock([&](fw::Vec2 c, bool built, int) {
+    const float height = built ? kSlabHeight : kSlabHeight * 0.5f;
+    slabs.push_back({town::ground(c, height * 0.5f), {2 * inner, height, 2 * inner}});
   });
-  std::vector<fw::Vec3> vertices;
-  vertices.reserve(solid->vertices.size());
-  for (const auto& v : solid->vertices) vertices.push_back(v.position);
-  env.createChild("TownColliders").addComponent<fw::MeshCollider>(std::move(vertices), solid->indices);
+  env.createChild("TownSlabs").addComponent<fw::BoxSetCollider>(std::move(slabs)).setQueriesOnly(true);
+
+  // The trunks of the trees stop the bus: a set of boxes for each block and
+  // stretch of road, so that only those near the bus meet it.
+  const std::vector<town::Tree> trees = town::trees(inner);
+  std::vector<std::vector<fw::BoxSetCollider::Box>> pieces;
+  for (const town::Tree& t : trees) {
+    const auto piece = static_cast<std::size_t>(t.piece);
+    if (piece >= pieces.size()) pieces.resize(piece + 1);
+    pieces[piece].push_back(
+        {town::ground(t.at, t.height * 0.25f), {kTrunkWidth, t.height * 0.5f, kTrunkWidth}});
+  }
+  fw::GameObject& trunks = env.createChild("TownTreeTrunks");
+  for (std::size_t piece = 0; piece < pieces.size(); ++piece) {
+    if (pieces[piece].empty()) continue;
+    trunks.createChild(town::pieceName(static_cast<int>(piece)))
+        .addComponent<fw::BoxSetCollider>(std::move(pieces[piece]));
+  }
+
+  // The crowns only block the view: the chase camera keeps out of them, and
+  // the bus passes under. Nothing bumps into them, so one set of boxes serves.
+  std::vector<fw::BoxSetCollider::Box> crowns;
+  for (const town::Tree& t : trees) {
+    const town::Crown crown = town::crownOf(t);
+    crowns.push_back({town::ground(t.at, crown.bottom + crown.size.y * 0.5f), crown.size});
+  }
+  env.createChild("TownTreeCrowns").addComponent<fw::BoxSetCollider>(std::move(crowns)).setSightOnly(true);
 }
 
 }  // namespace fareway

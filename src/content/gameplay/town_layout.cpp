@@ -13,6 +13,7 @@ constexpr float kLineWidth = 0.18f;        // metres
 constexpr float kEdgeLine = 6.4f;          // metres from the centre line to the edge line
 constexpr float kCountryTreeStep = 45.0f;  // metres between trees along the country roads
 constexpr int kTreesPerStretch = 6;        // tree spots along a country road that make one piece
+constexpr float kTreeSetback = 2.6f;       // metres from the kerb to a trunk on the pavement
 
 // A small, fixed pseudo-random sequence, so the town looks the same on every run.
 class Dice {
@@ -90,7 +91,8 @@ std::vector<Tree> trees(float inner) {
       if (built) {
         const float yaw = 90.0f * static_cast<float>(i);
         const fw::Vec2 out{std::sin(glm::radians(yaw)), std::cos(glm::radians(yaw))};
-        list.push_back({block, c + out * (inner - 1.6f) + fw::Vec2(out.y, -out.x) * 38.0f, 5.0f});
+        // Well back from the kerb: a bus that swings wide round the corner passes clear.
+        list.push_back({block, c + out * (inner - kTreeSetback) + fw::Vec2(out.y, -out.x) * 38.0f, 5.0f});
       } else {
         // Rolled in the order that has always laid out these clumps: height, then z, then x.
         const float height = dice.range(5, 9);

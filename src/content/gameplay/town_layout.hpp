@@ -68,6 +68,15 @@ struct Tree {
 // Trees: along the pavements in town, in clumps in the outskirts, and along the country roads.
 std::vector<Tree> trees(float inner);
 
+// The box a tree's crown fills, as drawn: from bottom metres above the ground, centred on its trunk.
+struct Crown {
+  float bottom;
+  fw::Vec3 size;
+};
+inline Crown crownOf(const Tree& t) {
+  return {t.height * 0.4f, {t.height * 0.55f, t.height * 0.6f, t.height * 0.55f}};
+}
+
 struct Marking {
   int piece;
   bool dash;  // a dash of the centre line; else a solid edge line

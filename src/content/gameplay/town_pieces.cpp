@@ -74,9 +74,11 @@ std::pair<std::unique_ptr<fw::Mesh>, std::unique_ptr<fw::Mesh>> treeMeshes(
     trunks.addMesh(*shapes.trunk,
                    glm::scale(glm::translate(fw::Mat4(1.0f), town::ground(t.at, t.height * 0.25f)),
                               fw::Vec3(0.45f, t.height * 0.5f, 0.45f)));
-    crowns.addMesh(*shapes.crown,
-                   glm::scale(glm::translate(fw::Mat4(1.0f), town::ground(t.at, t.height * 0.7f)),
-                              fw::Vec3(t.height * 0.55f, t.height * 0.6f, t.height * 0.55f)));
+    const town::Crown crown = town::crownOf(t);
+    crowns.addMesh(
+        *shapes.crown,
+        glm::scale(glm::translate(fw::Mat4(1.0f), town::ground(t.at, crown.bottom + crown.size.y * 0.5f)),
+                   crown.size));
   }
   return {trunks.finish(), crowns.finish()};
 }

@@ -36,7 +36,9 @@ constexpr float kRiverZ = 700.0f;        // metres north of the town centre the 
 constexpr float kRiverWidth = 18.0f;     // metres
 constexpr float kRiverLength = 3000.0f;  // metres
 constexpr float kKeepClear = 30.0f;      // metres between a roadside object and any stop or route item
-constexpr float kRoadside = 8.2f;        // metres from a street's centre line to a bollard on the pavement
+// Metres from a street's centre line to a bollard on the pavement: 2.2 m
+// behind the kerb, so that a bus that mounts the kerb passes clear.
+constexpr float kRoadside = 9.2f;
 
 fw::GameObject& need(fw::GameObject* o, const std::string& what) {
   if (o == nullptr)

@@ -7,6 +7,7 @@
 #include "engine/media/audio_source.hpp"
 #include "engine/media/mesh_renderer.hpp"
 #include "engine/physics/box_collider.hpp"
+#include "engine/physics/box_set_collider.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/physics/sphere_collider.hpp"
 #include "game/level/moving_textures.hpp"
@@ -37,6 +38,12 @@ fw::GameObject& placed(fw::GameObject& parent, std::string name, const fw::Vec3&
   o.transform().setLocalPosition(position);
   if (yaw != 0.0f) o.transform().setLocalEulerAngles({0.0f, yaw, 0.0f});
   return o;
+}
+
+// The boxes (in the object's frame) that stop the bus and keep the chase
+// camera out, as one collider; what spins, the box it sweeps.
+void blocks(fw::GameObject& o, std::vector<fw::BoxSetCollider::Box> boxes) {
+  o.addComponent<fw::BoxSetCollider>(std::move(boxes));
 }
 
 fw::GameObject& scrolling(fw::GameObject& o, float speed) {
@@ -81,6 +88,7 @@ fw::GameObject& gate(fw::GameObject& parent, const WorldAssets& a, const fw::Vec
   part(hut, "Walls", a.box, a.hut, {0.0f, 1.2f, 0.0f}, {2.2f, 2.4f, 2.2f});
   part(hut, "Roof", a.box, a.uniform, {0.0f, 2.5f, 0.0f}, {2.6f, 0.2f, 2.6f});
   part(hut, "Window", a.box, a.glass, {-1.11f, 1.5f, 0.0f}, {0.02f, 0.8f, 1.4f});
+  hut.addComponent<fw::BoxCollider>(fw::Vec3(2.6f), fw::Vec3(0.0f, 1.3f, 0.0f));
 
   auto& sound = g.createChild("BarrierSound").addComponent<fw::AudioSource>();
   sound.clip = a.barrierUp;
@@ -123,6 +131,7 @@ fw::GameObject& windmill(fw::GameObject& parent, const WorldAssets& a, const fw:
   auto& spin = hub.addComponent<ObjectRotation>();
   spin.speed = kSailTurn;
   spin.z = true;
+  blocks(w, {{{0.0f, 5.0f, 0.0f}, {2.4f, 10.0f, 2.4f}}, {{0.0f, 10.4f, 0.8f}, {12.0f, 12.0f, 3.0f}}});
   return w;
 }
 
@@ -135,6 +144,7 @@ fw::GameObject& spinningSign(fw::GameObject& parent, const WorldAssets& a, const
   auto& spin = panel.addComponent<ObjectRotation>();
   spin.speed = kSignTurn;
   spin.y = true;
+  blocks(s, {{{0.0f, 2.0f, 0.0f}, {0.3f, 4.0f, 0.3f}}, {{0.0f, 4.6f, 0.0f}, {2.2f, 1.2f, 2.2f}}});
   return s;
 }
 
@@ -144,6 +154,9 @@ fw::GameObject& advertBoard(fw::GameObject& parent, const WorldAssets& a, const 
   for (float x : {-2.6f, 2.6f}) part(b, "Leg", a.box, a.post, {x, 1.8f, 0.0f}, {0.25f, 3.6f, 0.25f});
   part(b, "Frame", a.box, a.post, {0.0f, 4.9f, 0.05f}, {7.0f, 3.0f, 0.15f});
   scrolling(part(b, "Panels", a.box, a.advert, {0.0f, 4.9f, -0.05f}, {6.6f, 2.6f, 0.05f}), kAdvertScroll);
+  blocks(b, {{{-2.6f, 1.7f, 0.0f}, {0.25f, 3.4f, 0.25f}},
+             {{2.6f, 1.7f, 0.0f}, {0.25f, 3.4f, 0.25f}},
+             {{0.0f, 4.9f, 0.0f}, {7.0f, 3.0f, 0.25f}}});
   return b;
 }
 
@@ -168,6 +181,7 @@ fw::GameObject& conveyor(fw::GameObject& parent, const WorldAssets& a, const fw:
     const float z = (static_cast<float>(i) - 1.0f) * length * 0.3f;
     part(c, "Crate", a.box, a.hut, {0.0f, 1.3f, z}, {0.8f, 0.7f, 0.8f});
   }
+  c.addComponent<fw::BoxCollider>(fw::Vec3(1.6f, 1.65f, length), fw::Vec3(0.0f, 0.825f, 0.0f));
   return c;
 }
 

@@ -112,6 +112,16 @@ std::optional<LocalHit> hitCapsule(const btVector3& a, const btVector3& d, int a
 
 }  // namespace
 
+void forPartsCrossed(const btDbvt& tree, const btVector3& from, const btVector3& to,
+                     const std::function<void(int)>& visit) {
+  struct Leaves final : btDbvt::ICollide {
+    const std::function<void(int)>* visit;
+    void Process(const btDbvtNode* leaf) override { (*visit)(leaf->dataAsInt); }
+  } leaves;
+  leaves.visit = &visit;
+  btDbvt::rayTest(tree.m_root, from, to, leaves);
+}
+
 ClosestRay::ClosestRay(const btVector3& from, const btVector3& to, int group, int mask, int skipBody)
     : from_(from), to_(to), group_(group), mask_(mask), skipBody_(skipBody), point_(to) {
   btVector3 direction = to - from;
@@ -136,8 +146,14 @@ void ClosestRay::test(const btCollisionObject& object, const btTransform& pose, 
   const int type = shape.getShapeType();
   if (type == COMPOUND_SHAPE_PROXYTYPE) {
     const auto& compound = static_cast<const btCompoundShape&>(shape);
-    for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+    const auto part = [&](int i) {
       test(object, pose * compound.getChildTransform(i), *compound.getChildShape(i), child < 0 ? i : child);
+    };
+    if (const btDbvt* tree = compound.getDynamicAabbTree(); tree != nullptr && tree->m_root != nullptr) {
+      // Only the parts whose bounds the ray crosses (a town's trunks are hundreds).
+      forPartsCrossed(*tree, pose.invXform(from_), pose.invXform(to_), part);
+    } else {
+      for (int i = 0; i < compound.getNumChildShapes(); ++i) part(i);
     }
     return;
   }

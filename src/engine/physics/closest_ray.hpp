@@ -3,10 +3,18 @@
 #include <BulletCollision/BroadphaseCollision/btBroadphaseInterface.h>
 #include <LinearMath/btTransform.h>
 
+#include <functional>
+
 class btCollisionObject;
 class btCollisionShape;
+struct btDbvt;
 
 namespace fw {
+
+// Calls visit with the index of every part of a compound (the leaves of its
+// tree) whose bounds the segment from -> to crosses, in the compound's frame.
+void forPartsCrossed(const btDbvt& tree, const btVector3& from, const btVector3& to,
+                     const std::function<void(int)>& visit);
 
 // Walks the broadphase candidates of one ray and keeps the nearest hit.
 // Boxes, spheres and capsules, alone or as parts of a compound, are met

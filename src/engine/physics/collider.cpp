@@ -36,6 +36,10 @@ void Collider::OnDisable() {
   if (world_ != nullptr) world_->removeCollider(*this);
 }
 
-void Collider::reflect(Reflection& r) { r.field("isTrigger", isTrigger_); }
+void Collider::reflect(Reflection& r) {
+  r.field("isTrigger", isTrigger_);
+  r.field("isSightOnly", isSightOnly_);
+  r.field("isQueriesOnly", isQueriesOnly_);
+}
 
 }  // namespace fw

@@ -34,6 +34,19 @@ class Collider : public Behaviour {
 
   bool isTrigger() const { return isTrigger_; }
   void setTrigger(bool trigger) { isTrigger_ = trigger; }
+  // A static collider that only line-of-sight queries see (a ray or sphere
+  // with CollisionMask::Sight): nothing collides with it, no wheel stands on
+  // it and it reports no triggers. Read when the collider joins the world;
+  // under a rigid body the flag is ignored.
+  bool isSightOnly() const { return isSightOnly_; }
+  void setSightOnly(bool sightOnly) { isSightOnly_ = sightOnly; }
+  // A static collider that only queries meet, wheel rays among them: a
+  // surface for wheels that no body's shape ever reaches (a pavement under a
+  // bus's high floor). Nothing collides with it and it reports no triggers,
+  // so the world spends nothing on it between queries. Read when the
+  // collider joins the world; under a rigid body the flag is ignored.
+  bool isQueriesOnly() const { return isQueriesOnly_; }
+  void setQueriesOnly(bool queriesOnly) { isQueriesOnly_ = queriesOnly; }
   // Shape centre in the object's local space.
   const Vec3& center() const { return center_; }
   void setCenter(const Vec3& center);
@@ -53,6 +66,8 @@ class Collider : public Behaviour {
   virtual std::unique_ptr<btCollisionShape> buildShape(const Vec3& scale, std::string& error) const = 0;
   // Whether this kind of shape may move with a rigid body (triangle meshes may not).
   virtual bool movable() const { return true; }
+  // What the shape is called where the log says why it cannot move or be a trigger.
+  virtual const char* shapeKind() const { return "a shape"; }
   // Grows whenever the shape's own parameters change.
   std::uint64_t shapeRevision() const { return shapeRevision_; }
 
@@ -63,6 +78,8 @@ class Collider : public Behaviour {
   friend class PhysicsWorld;
   friend class ContactTracker;
   bool isTrigger_ = false;
+  bool isSightOnly_ = false;
+  bool isQueriesOnly_ = false;
   Vec3 center_{0.0f};
   std::uint64_t shapeRevision_ = 0;
   PhysicsWorld* world_ = nullptr;

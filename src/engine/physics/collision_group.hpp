@@ -13,6 +13,8 @@ struct CollisionGroup {
   static constexpr int BodyTrigger = 1 << 3;  // trigger volumes carried by a rigid body
   static constexpr int Vehicle = 1 << 4;      // a raycast vehicle's chassis (Rigidbody::setCollisionGroup)
   static constexpr int Query = 1 << 5;        // the group of a ray or shape query; every object accepts it
+  // Static colliders that only block lines of sight (Collider::setSightOnly).
+  static constexpr int Sight = 1 << 6;
   static constexpr int All = -1;
 };
 
@@ -27,6 +29,9 @@ struct CollisionMask {
   // (its own above all).
   static constexpr int WheelRay = CollisionGroup::Static | CollisionGroup::Dynamic;
   static constexpr int Triggers = CollisionGroup::Trigger | CollisionGroup::BodyTrigger;
+  // What a camera cannot see through: everything solid and the sight-only
+  // colliders (a tree's crown, which nothing bumps into).
+  static constexpr int Sight = Solid | CollisionGroup::Sight;
 };
 
 }  // namespace fw

@@ -24,6 +24,7 @@ class MeshCollider final : public Collider {
 
   std::unique_ptr<btCollisionShape> buildShape(const Vec3& scale, std::string& error) const override;
   bool movable() const override { return false; }
+  const char* shapeKind() const override { return "a triangle mesh"; }
 
  private:
   std::vector<Vec3> vertices_;

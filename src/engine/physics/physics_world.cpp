@@ -14,6 +14,7 @@
 #include "engine/physics/physics_event.hpp"
 #include "engine/physics/physics_slots.hpp"
 #include "engine/physics/rigidbody.hpp"
+#include "engine/physics/sphere_probe.hpp"
 
 namespace fw {
 
@@ -501,9 +502,10 @@ void PhysicsWorld::place(Collider& c) {
                                    : c.transform().chainChangeCount();
   std::string error;
   if (!c.movable() && c.isTrigger()) {
-    error = "a triangle mesh cannot be a trigger (it would notice only its surface)";
+    error = std::string(c.shapeKind()) + " cannot be a trigger";
   } else if (!c.movable() && s.owner != nullptr) {
-    error = "a triangle mesh cannot move with the rigid body on \"" + s.owner->gameObject().name() + "\"";
+    error = std::string(c.shapeKind()) + " cannot move with the rigid body on \"" +
+            s.owner->gameObject().name() + "\"";
   } else {
     s.shape = c.buildShape(c.transform().lossyScale(), error);
   }
@@ -517,8 +519,9 @@ void PhysicsWorld::place(Collider& c) {
     s.object = std::make_unique<btCollisionObject>();
     btCollisionObject& o = *s.object;
     o.setCollisionShape(s.shape.get());
+    const bool sightOnly = c.isSightOnly() && !c.isTrigger();
     o.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
-                        (c.isTrigger() ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
+                        (c.isTrigger() || sightOnly ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
     // Never active itself: Bullet leaves its bounds alone (so the broadphase
     // can file it with the fixed objects) and a sleeping body in a trigger
     // keeps the contact it had. Bodies it lands on are woken instead.
@@ -527,8 +530,12 @@ void PhysicsWorld::place(Collider& c) {
     o.setUserIndex2(0);
     o.setUserPointer(&c);
     o.setWorldTransform(shapePose(c));
-    const int group = c.isTrigger() ? CollisionGroup::Trigger : CollisionGroup::Static;
-    engine_->world.addCollisionObject(&o, group, maskFor(group));
+    const int group = c.isTrigger() ? CollisionGroup::Trigger
+                      : sightOnly   ? CollisionGroup::Sight
+                                    : CollisionGroup::Static;
+    // Only queries meet a sight-only or queries-only collider: it pairs with nothing.
+    const bool queriesOnly = sightOnly || (c.isQueriesOnly() && !c.isTrigger());
+    engine_->world.addCollisionObject(&o, group, queriesOnly ? CollisionGroup::Query : maskFor(group));
     wakeOverlapping(o);
     placedStatic();
     return;
@@ -846,6 +853,12 @@ void PhysicsWorld::wakeTouching(const btCollisionObject& object) {
 }
 
 // --- Queries
+
+bool PhysicsWorld::sphereTouches(const Vec3& centre, float radius, int mask, const Rigidbody* ignore) {
+  if (!engine_->inBulletStep) sync();
+  const int skip = ignore != nullptr ? static_cast<int>(ignore->slot_->serial) : 0;
+  return fw::sphereTouches(engine_->world, toBt(centre), radius, CollisionGroup::Query, mask, skip);
+}
 
 std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& from, const Vec3& to, int mask, const Rigidbody* ignore) {
   // From a substep listener the world is mid-step and stays as it is.

@@ -69,6 +69,12 @@ class PhysicsWorld final : public RuntimeModule {
   // out, with the triggers it carries (a car probing below itself).
   std::optional<RaycastHit> raycast(const Vec3& from, const Vec3& to, int mask = CollisionMask::Solid,
                                     const Rigidbody* ignore = nullptr);
+  // Whether a ball of that radius about centre touches anything whose group
+  // is in mask, ignore's colliders left out (a camera keeping out of walls).
+  // Boxes, spheres and capsules count from inside too; a triangle mesh only
+  // near its surface.
+  bool sphereTouches(const Vec3& centre, float radius, int mask = CollisionMask::Solid,
+                     const Rigidbody* ignore = nullptr);
   // The collider of a Bullet object and child shape index (a ray's or a
   // contact's); null for an object that is not ours.
   Collider* colliderOf(const btCollisionObject* object, int childIndex) const;
