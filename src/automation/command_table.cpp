@@ -10,6 +10,7 @@ const std::vector<CommandEntry>& commandTable() {
     addRunningCommands(t);
     addHookCommands(t);
     addReplayCommand(t);
+    addScreenCommands(t);
     return t;
   }();
   return table;
@@ -24,6 +25,7 @@ const std::vector<CheckEntry>& checkTable() {
     addUiChecks(t);
     addPhysicsChecks(t);
     addHookChecks(t);
+    addScreenChecks(t);
     return t;
   }();
   return table;

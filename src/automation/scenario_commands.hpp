@@ -63,9 +63,11 @@ void addMediaChecks(std::vector<CheckEntry>& table);        // media_checks.cpp
 void addUiChecks(std::vector<CheckEntry>& table);           // ui_checks.cpp
 void addPhysicsChecks(std::vector<CheckEntry>& table);      // physics_checks.cpp
 void addHookChecks(std::vector<CheckEntry>& table);         // hook_checks.cpp
+void addScreenChecks(std::vector<CheckEntry>& table);       // screen_commands.cpp
 void addSetupCommands(std::vector<CommandEntry>& table);    // setup_commands.cpp
 void addRunningCommands(std::vector<CommandEntry>& table);  // running_commands.cpp
 void addHookCommands(std::vector<CommandEntry>& table);     // hook_commands.cpp
 void addReplayCommand(std::vector<CommandEntry>& table);    // replay_command.cpp
+void addScreenCommands(std::vector<CommandEntry>& table);   // screen_commands.cpp
 
 }  // namespace fareway::scenario

@@ -9,16 +9,16 @@
 
 namespace fareway::scenario {
 
-ScenarioContext::ScenarioContext(fw::Runtime& runtime, const ScenarioHooks& hooks, std::ostream& out,
-                                 std::string file)
-    : runtime_(runtime), hooks_(hooks), out_(out), file_(std::move(file)) {
+ScenarioContext::ScenarioContext(fw::Runtime& runtime, const ScenarioHooks& hooks, ScenarioDisplay& display,
+                                 std::ostream& out, std::string file)
+    : runtime_(runtime), hooks_(hooks), display_(display), out_(out), file_(std::move(file)) {
   presetSubscription_ = runtime_.beforeAwake().subscribe([this](fw::Behaviour& b) { applyPresets(b); });
 }
 
 ScenarioContext::~ScenarioContext() { runtime_.beforeAwake().unsubscribe(presetSubscription_); }
 
 void ScenarioContext::runFrame() {
-  runtime_.frame(frameSeconds_);
+  display_.frame(frameSeconds_);
   raiseDeferred();
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "automation/check_result.hpp"
+#include "automation/scenario_display.hpp"
 #include "automation/scenario_hooks.hpp"
 #include "automation/scenario_lexer.hpp"
 #include "automation/target_resolver.hpp"
@@ -26,13 +27,15 @@ class ScenarioContext {
  public:
   static constexpr double kDefaultFrameSeconds = 1.0 / 60.0;
 
-  ScenarioContext(fw::Runtime& runtime, const ScenarioHooks& hooks, std::ostream& out, std::string file);
+  ScenarioContext(fw::Runtime& runtime, const ScenarioHooks& hooks, ScenarioDisplay& display,
+                  std::ostream& out, std::string file);
   ScenarioContext(const ScenarioContext&) = delete;
   ScenarioContext& operator=(const ScenarioContext&) = delete;
   ~ScenarioContext();
 
   fw::Runtime& runtime() const { return runtime_; }
   const ScenarioHooks& hooks() const { return hooks_; }
+  ScenarioDisplay& display() const { return display_; }
   const std::string& file() const { return file_; }
   int line() const { return line_; }
   void setLine(int line) { line_ = line; }
@@ -82,6 +85,7 @@ class ScenarioContext {
 
   fw::Runtime& runtime_;
   const ScenarioHooks& hooks_;
+  ScenarioDisplay& display_;
   std::ostream& out_;
   std::string file_;
   int line_ = 0;

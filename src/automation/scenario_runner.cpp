@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <sstream>
 
@@ -47,7 +48,9 @@ int ScenarioRunner::runText(std::string_view text, const std::string& fileName, 
     return kWrongFile;
   }
 
-  ScenarioContext ctx(runtime_, hooks_, out, fileName);
+  std::optional<HeadlessDisplay> headless;
+  if (display_ == nullptr) headless.emplace(runtime_);
+  ScenarioContext ctx(runtime_, hooks_, display_ != nullptr ? *display_ : *headless, out, fileName);
   ctx.setFrameSeconds(frameSeconds_);
   for (const ParsedCommand& command : commands) {
     ctx.setLine(command.line);

@@ -124,7 +124,15 @@ INSTANTIATE_TEST_SUITE_P(
         WrongFile{"load Arena\ncall Probe Fly", 2, "Probe has no operation Fly"},
         WrongFile{"load Arena\npress /World", 2, "/World has no button"},
         WrongFile{"expect played /World\nexpect enabled /World Probe maybe", 2, "BOOL: 'maybe'"},
-        WrongFile{"load Arena\nexpect enabled /World Camera true", 2, "/World has no Camera component"}));
+        WrongFile{"load Arena\nexpect enabled /World Camera true", 2, "/World has no Camera component"},
+        WrongFile{"window 10 10", 1, "W: 10 is outside 64 to 16384"},
+        WrongFile{"window 800", 1, "missing H (usage: window W H | window portrait | window landscape)"},
+        WrongFile{"window sideways", 1, "W: 'sideways' is not a whole number"},
+        WrongFile{"window portrait 2", 1, "unexpected '2'"}, WrongFile{"click", 1, "missing TARGET"},
+        WrongFile{"load Arena\nclick /World", 2, "/World is not a UI element: no canvas above it"},
+        WrongFile{"screenshot", 1, "missing FILE"}, WrongFile{"screenshot \"\"", 1, "FILE must not be empty"},
+        WrongFile{"expect on-screen /World", 1, "missing BOOL (usage: expect on-screen TARGET BOOL)"},
+        WrongFile{"expect controls-on-screen now", 1, "unexpected 'now'"}));
 
 // Commands whose subsystem has not set its hook parse in full, then stop the
 // run before anything runs.
