@@ -11,6 +11,8 @@ const std::vector<CommandEntry>& commandTable() {
     addHookCommands(t);
     addReplayCommand(t);
     addScreenCommands(t);
+    addCallCommands(t);
+    addAdCommands(t);
     return t;
   }();
   return table;
@@ -26,6 +28,7 @@ const std::vector<CheckEntry>& checkTable() {
     addPhysicsChecks(t);
     addHookChecks(t);
     addScreenChecks(t);
+    addCallChecks(t);
     return t;
   }();
   return table;

@@ -119,8 +119,9 @@ INSTANTIATE_TEST_SUITE_P(
         WrongFile{"load Arena\nexpect moved /World 1", 2, "/World has no mark"},
         WrongFile{"expect count 9x 1", 1, "'9x' is not a class name"},
         WrongFile{"expect count Ghost 0", 1, "no script class named 'Ghost'"},
-        WrongFile{"load Arena\ncall Probe Add five", 2, "call Probe.Add: the argument does not fit"},
-        WrongFile{"load Arena\ncall Probe Add", 2, "call Probe.Add: this operation takes an argument"},
+        WrongFile{"load Arena\ncall Probe Add five", 2,
+                  "call Probe.Add: argument 1: 'five' is not a whole number"},
+        WrongFile{"load Arena\ncall Probe Add", 2, "call Probe.Add: it takes 1 argument, not 0"},
         WrongFile{"load Arena\ncall Probe Fly", 2, "Probe has no operation Fly"},
         WrongFile{"load Arena\npress /World", 2, "/World has no button"},
         WrongFile{"expect played /World\nexpect enabled /World Probe maybe", 2, "BOOL: 'maybe'"},
@@ -132,7 +133,42 @@ INSTANTIATE_TEST_SUITE_P(
         WrongFile{"load Arena\nclick /World", 2, "/World is not a UI element: no canvas above it"},
         WrongFile{"screenshot", 1, "missing FILE"}, WrongFile{"screenshot \"\"", 1, "FILE must not be empty"},
         WrongFile{"expect on-screen /World", 1, "missing BOOL (usage: expect on-screen TARGET BOOL)"},
-        WrongFile{"expect controls-on-screen now", 1, "unexpected 'now'"}));
+        WrongFile{"expect controls-on-screen now", 1, "unexpected 'now'"},
+        // Plain decimal numbers only.
+        WrongFile{"prefs set coins +5", 1, "INT: '+5' is not a whole number"},
+        WrongFile{"advance 1e300", 1, "SECONDS: '1e300' is not a number"},
+        WrongFile{"expect timescale 0x10", 1, "X: '0x10' is not a number"},
+        WrongFile{"expect timescale .5", 1, "X: '.5' is not a number"},
+        WrongFile{"expect timescale 1.", 1, "X: '1.' is not a number"},
+        WrongFile{"expect timescale inf", 1, "X: 'inf' is not a number"},
+        WrongFile{"dt 1e-2", 1, "SECONDS: '1e-2' is not a number"},
+        WrongFile{"frames +3", 1, "N: '+3' is not a whole number"},
+        // A run time beyond 24 hours of game time.
+        WrongFile{"advance 86401", 1, "SECONDS: 86401 s is beyond 24 hours of game time"},
+        WrongFile{"until active /World true within 90000", 1,
+                  "within: 90000 s is beyond 24 hours of game time"},
+        WrongFile{"frames 5184001", 1, "N: 5184001 frames of 0.0166667 s are beyond 24 hours of game time"},
+        WrongFile{"dt 1\nframes 86401", 2, "N: 86401 frames of 1 s are beyond 24 hours"},
+        WrongFile{"drive /World within 100000", 1, "SECONDS: 100000 s is beyond 24 hours"},
+        WrongFile{"play-level within 86400.5", 1, "beyond 24 hours"},
+        // A key the game does not know.
+        WrongFile{"key nosuchkey down", 1, "NAME: 'nosuchkey' is not a key the game knows"},
+        WrongFile{"key f13 down", 1, "'f13' is not a key the game knows"},
+        // The second edition's set-up lines.
+        WrongFile{"ads banner paid 5 dollars", 1, "CURRENCY: 'dollars' is not a currency code"},
+        WrongFile{"ads banner paid lots USD", 1, "MICROS: 'lots' is not a whole number"},
+        WrongFile{"ads consent paid 5 USD", 1, "paid applies to an ad kind, not to consent"},
+        WrongFile{"ads banner stored-given", 1, "stored-given applies to consent only"},
+        WrongFile{"clock advance -1", 1, "HOURS must not be negative"},
+        WrongFile{"clock forward 1", 1, "advance must be one of advance"},
+        WrongFile{"loading hold 0.95", 1, "P: a background load reports 0 to 0.9 while it builds, not 0.95"},
+        WrongFile{"loading wait", 1, "hold or release must be one of hold, release"},
+        WrongFile{"place 1 2 3", 1, "missing YAW"},
+        WrongFile{"preset Probe.stops [1, 2", 1, "the list has no closing ]"},
+        WrongFile{"preset Probe.stops [1,, 2]", 1, "an empty entry in the list"},
+        WrongFile{"preset Probe.stops [1 2]", 1, "entries of a list are parted by commas"},
+        WrongFile{"expect played /World x", 1, "N: 'x' is not a whole number"},
+        WrongFile{"expect no-event", 1, "missing \"NAME\""}));
 
 // Commands whose subsystem has not set its hook parse in full, then stop the
 // run before anything runs.

@@ -43,15 +43,20 @@ void GamePlay::countOn(const fw::Ref<fw::Text>& label, int from, int to) {
   });
 }
 
-void GamePlay::Pause() { StartSequence(loadPaused()); }
+void GamePlay::Pause() {
+  countCall(__func__);
+  StartSequence(loadPaused());
+}
 
 void GamePlay::LevelComplete() {
+  countCall(__func__);
   bus::setMobileButtonsEnabled(&gameObject(), false);
   enableChaseCamera();
   StartSequence(loadComplete());
 }
 
 void GamePlay::LevelFail() {
+  countCall(__func__);
   bus::setMobileButtonsEnabled(&gameObject(), false);
   enableChaseCamera();
   StartSequence(loadFail());
