@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -134,6 +135,16 @@ struct IsRef<Ref<T>> : std::true_type {
   using Target = T;
 };
 template <class T>
+struct IsOwner : std::false_type {};
+template <class T, class D>
+struct IsOwner<std::unique_ptr<T, D>> : std::true_type {};
+template <class T>
+struct IsOwner<std::shared_ptr<T>> : std::true_type {};
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+template <class T>
 struct IsVector : std::false_type {};
 template <class T, class A>
 struct IsVector<std::vector<T, A>> : std::true_type {};
@@ -154,6 +165,10 @@ Value toValue(const T& v) {
     return static_cast<double>(v);
   } else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, Vec3> || std::is_same_v<T, Color>) {
     return v;
+  } else if constexpr (IsOwner<T>::value) {
+    return Handle{v != nullptr};
+  } else if constexpr (IsOptional<T>::value) {
+    return v ? toValue(*v) : Value{};
   } else if constexpr (IsRef<T>::value) {
     using Target = typename IsRef<T>::Target;
     if constexpr (std::is_same_v<Target, GameObject>) {
@@ -183,6 +198,16 @@ bool fromValue(T& out, const Value& v) {
     auto* p = std::get_if<T>(&v);
     if (p == nullptr) return false;
     out = *p;
+  } else if constexpr (IsOwner<T>::value) {
+    return false;  // what it owns is the package's to make
+  } else if constexpr (IsOptional<T>::value) {
+    if (std::holds_alternative<std::monostate>(v)) {
+      out.reset();
+      return true;
+    }
+    typename T::value_type held{};
+    if (!fromValue(held, v)) return false;
+    out = held;
   } else if constexpr (IsRef<T>::value) {
     using Target = typename IsRef<T>::Target;
     if (std::holds_alternative<std::monostate>(v)) {

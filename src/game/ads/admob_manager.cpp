@@ -39,23 +39,31 @@ std::vector<std::string> unitIds(const std::vector<Unit>& units, bool testMode, 
 AdmobManager::AdmobManager() = default;
 AdmobManager::~AdmobManager() = default;
 
+void AdmobManager::reflectStatics(fw::Reflection& r) { r.field("_isInitialized", _isInitialized); }
+
 void AdmobManager::reflect(fw::Reflection& r) {
+  reflectStatics(r);
   r.field("_TestMode", _TestMode);
   r.field("StopShowingAdsOnLowEndDevices", StopShowingAdsOnLowEndDevices);
   r.field("minRamSize_GB", minRamSize_GB);
   r.field("deviceRam", deviceRam);
   r.field("lowRam", lowRam);
+  r.field("_bannerViews", _bannerViews);
   r.flags("_bannerLoaded", _bannerLoaded);
   r.flags("_bannerShowing", _bannerShowing);
   r.flags("_bannerShowingForAppOpen", _bannerShowingForAppOpen);
   r.field("_BannerAdId", _BannerAdId);
   r.field("_BannerAdUnit", _BannerAdUnit);
+  r.field("_interstitialAd", _interstitialAd);
   r.field("InterstitialAdId", InterstitialAdId);
   r.field("_InterstitialAdUnit", _InterstitialAdUnit);
+  r.field("_rewardedAd", _rewardedAd);
   r.field("RewardedAdId", RewardedAdId);
   r.field("_RewardedAdUnit", _RewardedAdUnit);
+  r.field("_rewardedIntertitialAd", _rewardedIntertitialAd);
   r.field("RewardedInterstitialAdId", RewardedInterstitialAdId);
   r.field("_RewardedInterstitalAdUnit", _RewardedInterstitalAdUnit);
+  r.field("_appOpenAd", _appOpenAd);
   r.field("canShowAppOpen", canShowAppOpen);
   r.field("showFirstOpen", showFirstOpen);
   r.field("_AppOpenAdId", _AppOpenAdId);
