@@ -39,14 +39,18 @@ CommandFn parseWindow(ArgumentReader& args, ParseContext&) {
 }
 
 // A pointer down and up at the centre of the element, then the frame that
-// reads them: the ads see the down first, then the topmost control there.
+// reads them: the ads see the down first, then the topmost control there. A
+// centre off the screen is where no finger can touch: nothing is pressed.
 CommandFn parseClick(ArgumentReader& args, ParseContext&) {
   const TargetExpr t = args.target();
   return [t](ScenarioContext& ctx) {
-    const ScreenSpot spot = ScreenLayout(ctx.runtime()).spotOf(ctx.object(t));
-    const fw::Vec2 at = spot.rect.center();
-    fw::ads::routePointer(ctx.runtime(), fw::Input::kMouse, fw::PointerPhase::Down, at);
-    fw::ads::routePointer(ctx.runtime(), fw::Input::kMouse, fw::PointerPhase::Up, at);
+    const ScreenLayout layout(ctx.runtime());
+    const fw::Vec2 at = layout.spotOf(ctx.object(t)).rect.center();
+    const fw::Rect screen{0.0f, 0.0f, layout.screenSize().x, layout.screenSize().y};
+    if (screen.contains(at)) {
+      fw::ads::routePointer(ctx.runtime(), fw::Input::kMouse, fw::PointerPhase::Down, at);
+      fw::ads::routePointer(ctx.runtime(), fw::Input::kMouse, fw::PointerPhase::Up, at);
+    }
     ctx.runFrame();
   };
 }

@@ -125,6 +125,12 @@ TEST_F(ScreenChecks, AClickReachesWhatIsTopmostAtTheElementsCentre) {
   EXPECT_EQ(grown(), 1);
 }
 
+TEST_F(ScreenChecks, AClickWhereNoFingerCanTouchPressesNothing) {
+  // The edge control's centre lies past the right edge of the window.
+  EXPECT_EQ(arena.run("click /Canvas/Edge\nclick /Canvas/Top").status, 0);
+  EXPECT_EQ(grown(), 1) << "only the click on a control inside the window";
+}
+
 TEST_F(ScreenChecks, ABannerCoversWhatLiesUnderItAndTakesItsClicks) {
   fw::ads::BannerView banner(ads, "unit", fw::ads::AdSize::banner(), fw::ads::AdPosition::Top);
   int clicks = 0;
