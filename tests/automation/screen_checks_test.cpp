@@ -73,6 +73,9 @@ class ScreenChecks : public ::testing::Test {
       : ads(arena.runtime().addModule<fw::ads::MobileAds>(
             arena.runtime(), fw::ads::MobileAds::Settings{folder.path(), consentDialog})) {
     installScreen(arena.runtime());
+    // The network serves nothing before consent and its start; a dialog test asks itself.
+    if (!consentDialog) ads.consentInformation().answerFromEarlierRun(fw::ads::ConsentChoice::Consented);
+    ads.initialize({});
     EXPECT_EQ(arena.run("load Screen").status, 0);
   }
   int grown() { return Probe::Instance->speed - 3; }
