@@ -14,6 +14,7 @@
 #include "app/data_folder.hpp"
 #include "app/headless_runner.hpp"
 #include "app/window_module_loader.hpp"
+#include "automation/scenario_display.hpp"
 #include "automation/scenario_runner.hpp"
 #include "content/game_setup.hpp"
 #include "engine/core/runtime.hpp"
@@ -84,14 +85,14 @@ int runGame(const CommandLine& cmd, const DataFolder& folder, std::ostream& out,
 
   GameOptions options;
   options.dataFolder = folder.path();
-  // A window asks the player for ad consent; headless runs take the scripted answer.
-  options.consentDialog = !cmd.headless;
+  // A window asks the player for ad consent; headless runs and scenarios take the scripted answer.
+  options.consentDialog = !cmd.headless && !cmd.scenario;
   // Only a run that may open a window loads what windows, drawing and sound need.
   const WindowModule* window = nullptr;
-  if (!cmd.headless && !cmd.scenario) {
+  if (!cmd.headless) {
     std::string why;
     window = loadWindowModule(why);
-    if (window == nullptr && cmd.screenshot) {
+    if (window == nullptr && (cmd.screenshot || cmd.window)) {
       err << "fareway: cannot load the window: " << why << "\n";
       return kExitFailure;
     }
@@ -99,7 +100,8 @@ int runGame(const CommandLine& cmd, const DataFolder& folder, std::ostream& out,
       err << "fareway: cannot load the window (" << why << "); running headless instead\n";
   }
   fw::AudioBackend* audio = nullptr;  // the runtime owns it
-  if (window != nullptr) options.audioDevice = soundDevice(runtime, *window, audio);
+  // A scenario hears through the null device's record, in a window too.
+  if (window != nullptr && !cmd.scenario) options.audioDevice = soundDevice(runtime, *window, audio);
   try {
     installGame(runtime, options);
   } catch (const std::exception& e) {
@@ -115,6 +117,17 @@ int runGame(const CommandLine& cmd, const DataFolder& folder, std::ostream& out,
     if (cmd.scenario) {
       scenario::ScenarioRunner runner(runtime);
       runner.setFrameSeconds(frameSeconds);
+      // --window: the same scenario in a window that draws every frame.
+      std::unique_ptr<scenario::ScenarioDisplay> display;
+      if (window != nullptr) {
+        try {
+          display = window->openScenarioWindow(runtime, windowRequest(cmd, folder), err);
+        } catch (const std::exception& e) {
+          err << "fareway: --window: " << e.what() << "\n";
+          return kExitFailure;
+        }
+        runner.setDisplay(display.get());
+      }
       status = runner.run(*cmd.scenario, out, err);
       healthy = !runner.gameStopped();
     } else {

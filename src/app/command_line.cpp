@@ -121,8 +121,12 @@ const OptionSpec kOptions[] = {
      "play a replay back (with --headless as fast as it goes) and say\nwhether the run went as recorded; "
      "exit status: 0 it did, 1 it\nwent otherwise, 2 the file cannot be played",
      nullptr, [](CommandLine& cmd, std::string_view v) { cmd.replay = std::filesystem::path(v); }},
+    {"--window", nullptr,
+     "with --scenario: run it in a real window with the renderer\n(frames at the fixed frame time, drawn, "
+     "not paced)",
+     &CommandLine::window},
     {"--fullscreen", nullptr, "start in borderless fullscreen (F11 switches)", &CommandLine::fullscreen},
-    {"--size", "WxH", "window size in pixels (default 1280x720)", nullptr, readSize},
+    {"--size", "WxH", "window size in pixels (default 1280x720; also with --window)", nullptr, readSize},
     {"--screenshot", "FILE", "write a PNG of the window after the first frame (see\n--after-frames) and exit",
      nullptr, [](CommandLine& cmd, std::string_view v) { cmd.screenshot = std::filesystem::path(v); }},
     {"--after-frames", "N", "with --screenshot: after N frames instead", nullptr, readAfterFrames},
@@ -240,18 +244,28 @@ CommandLine parseCommandLine(std::span<const std::string_view> args) {
   if (cmd.afterFrames && !cmd.screenshot) {
     throw CommandLineError("--after-frames needs --screenshot: it says when the screenshot is taken");
   }
-  if (cmd.headless || cmd.scenario) {
+  if (cmd.window && !cmd.scenario) {
+    throw CommandLineError(
+        "--window needs --scenario: the game itself opens a window unless --headless is given");
+  }
+  if (cmd.window && cmd.headless) throw CommandLineError("--window cannot be used with --headless");
+  if (cmd.headless || (cmd.scenario && !cmd.window)) {
     const char* windowOption = cmd.screenshot    ? "--screenshot"
                                : cmd.fullscreen  ? "--fullscreen"
                                : cmd.windowWidth ? "--size"
                                                  : nullptr;
     if (windowOption != nullptr) {
       throw CommandLineError(std::string(windowOption) + " needs the window: it cannot be used with " +
-                             (cmd.scenario ? "--scenario" : "--headless"));
+                             (cmd.headless ? "--headless" : "--scenario without --window"));
     }
   }
-  // A scenario always runs without a window.
-  if (cmd.scenario) cmd.headless = true;
+  if (cmd.window && (cmd.screenshot || cmd.fullscreen)) {
+    throw CommandLineError(
+        std::string(cmd.screenshot ? "--screenshot" : "--fullscreen") +
+        " cannot be used with --scenario: the scenario's own screenshot lines take pictures");
+  }
+  // A scenario runs without a window unless --window asks for one.
+  if (cmd.scenario && !cmd.window) cmd.headless = true;
   return cmd;
 }
 

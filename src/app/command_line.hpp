@@ -28,6 +28,7 @@ struct CommandLine {
   std::optional<std::filesystem::path> scenario;
   std::optional<std::filesystem::path> record;  // the whole run written there as a replay
   std::optional<std::filesystem::path> replay;  // a replay to play back instead of playing
+  bool window = false;  // the scenario runs in a real window with the renderer
   // The window.
   bool fullscreen = false;         // borderless, at the desktop's resolution
   std::optional<int> windowWidth;  // pixels, from --size WxH

@@ -3,44 +3,49 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include "automation/scenario_error.hpp"
 
 namespace fareway::scenario {
 
+namespace {
+
+std::string secondsText(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.15g", v);
+  return buf;
+}
+
+// Characters from i that are digits; i moves past them.
+std::size_t digitsAt(std::string_view text, std::size_t& i) {
+  const std::size_t start = i;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+  return i - start;
+}
+
+}  // namespace
+
 std::optional<double> parseDecimal(std::string_view text) {
-  std::size_t i = 0;
-  auto digits = [&] {
-    const std::size_t start = i;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
-    return i - start;
-  };
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  std::size_t mantissa = digits();
+  std::size_t i = text.starts_with('-') ? 1 : 0;
+  if (digitsAt(text, i) == 0) return std::nullopt;
   if (i < text.size() && text[i] == '.') {
     ++i;
-    mantissa += digits();
-  }
-  if (mantissa == 0) return std::nullopt;
-  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-    ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    if (digits() == 0) return std::nullopt;
+    if (digitsAt(text, i) == 0) return std::nullopt;
   }
   if (i != text.size()) return std::nullopt;
-  std::string_view body = text[0] == '+' ? text.substr(1) : text;
   double value = 0.0;
-  auto [ptr, ec] = std::from_chars(body.data(), body.data() + body.size(), value);
-  if (ec != std::errc() || ptr != body.data() + body.size() || !std::isfinite(value)) return std::nullopt;
+  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || ptr != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
   return value;
 }
 
 std::optional<std::int64_t> parseInteger(std::string_view text) {
-  std::string_view body = !text.empty() && text[0] == '+' ? text.substr(1) : text;
-  if (body.empty() || body[0] == '+') return std::nullopt;
+  std::size_t i = text.starts_with('-') ? 1 : 0;
+  if (digitsAt(text, i) == 0 || i != text.size()) return std::nullopt;
   std::int64_t value = 0;
-  auto [ptr, ec] = std::from_chars(body.data(), body.data() + body.size(), value);
-  if (ec != std::errc() || ptr != body.data() + body.size()) return std::nullopt;
+  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || ptr != text.data() + text.size()) return std::nullopt;
   return value;
 }
 
@@ -93,6 +98,14 @@ double ArgumentReader::positive(std::string_view what) {
 double ArgumentReader::nonNegative(std::string_view what) {
   const double v = number(what);
   if (v < 0.0) fail(std::string(what) + " must not be negative");
+  return v;
+}
+
+double ArgumentReader::runTime(std::string_view what, bool zero) {
+  const double v = zero ? nonNegative(what) : positive(what);
+  if (v > kMaxRunSeconds) {
+    fail(std::string(what) + ": " + secondsText(v) + " s is beyond 24 hours of game time (at most 86400)");
+  }
   return v;
 }
 

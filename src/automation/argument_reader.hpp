@@ -12,8 +12,12 @@
 
 namespace fareway::scenario {
 
-// Decimal numbers as scenarios write them: an optional sign, digits with an
-// optional fraction, an optional exponent; nothing else ("inf", hex, ",").
+// The longest a command may run the game: a day of game time, in seconds.
+inline constexpr double kMaxRunSeconds = 24.0 * 60.0 * 60.0;
+
+// Numbers as scenarios write them, plain decimal: an optional "-", digits,
+// and for a decimal an optional fraction ("-12", "0.5"); no "+", exponent,
+// hex, "inf" or "nan".
 std::optional<double> parseDecimal(std::string_view text);
 std::optional<std::int64_t> parseInteger(std::string_view text);
 // true/false, yes/no, on/off.
@@ -50,6 +54,9 @@ class ArgumentReader {
   double number(std::string_view what);
   double positive(std::string_view what);
   double nonNegative(std::string_view what);
+  // Seconds of game time a command runs for: above 0 (or 0 when zero is
+  // true), at most a day.
+  double runTime(std::string_view what, bool zero = false);
   std::int64_t integer(std::string_view what, std::int64_t min, std::int64_t max);
   bool boolean(std::string_view what);
   TargetExpr target(std::string_view what = "TARGET");

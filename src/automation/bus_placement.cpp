@@ -177,6 +177,12 @@ void BusPlacement::touch(ScenarioContext& ctx, fw::GameObject& target) {
   moveBus(b, delta);
 }
 
+void BusPlacement::place(ScenarioContext& ctx, const fw::Vec3& position, const fw::Quat& rotation) {
+  fw::GameObject& b = requireBus(ctx);
+  b.transform().setRotation(rotation);
+  moveBus(b, position - b.transform().position());
+}
+
 void addPlacementHooks(ScenarioHooks& hooks) {
   hooks.enter = &BusPlacement::enter;
   hooks.leave = &BusPlacement::leave;

@@ -46,6 +46,8 @@ class BusPlacement {
   static void leave(ScenarioContext& ctx, fw::GameObject& target);
   // The bus against the target, just touching it.
   static void touch(ScenarioContext& ctx, fw::GameObject& target);
+  // The bus at that world pose, at rest.
+  static void place(ScenarioContext& ctx, const fw::Vec3& position, const fw::Quat& rotation);
 };
 
 // Sets the enter, leave and touch hooks.

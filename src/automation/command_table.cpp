@@ -10,6 +10,9 @@ const std::vector<CommandEntry>& commandTable() {
     addRunningCommands(t);
     addHookCommands(t);
     addReplayCommand(t);
+    addScreenCommands(t);
+    addCallCommands(t);
+    addAdCommands(t);
     return t;
   }();
   return table;
@@ -24,6 +27,8 @@ const std::vector<CheckEntry>& checkTable() {
     addUiChecks(t);
     addPhysicsChecks(t);
     addHookChecks(t);
+    addScreenChecks(t);
+    addCallChecks(t);
     return t;
   }();
   return table;

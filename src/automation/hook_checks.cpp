@@ -60,6 +60,16 @@ CheckFn parseEvent(ArgumentReader& args, ParseContext& pc) {
   };
 }
 
+CheckFn parseNoEvent(ArgumentReader& args, ParseContext& pc) {
+  const std::string name = args.word("\"NAME\"").text;
+  if (!pc.hooks.analyticsEvents) notAvailableYet(args, "expect no-event", "analytics service");
+  return [name](ScenarioContext& ctx) -> CheckResult {
+    std::size_t sent = 0;
+    for (const auto& e : ctx.hooks().analyticsEvents(ctx)) sent += e.name == name ? 1 : 0;
+    return {sent == 0, "no event \"" + name + "\"", std::to_string(sent) + " of them sent"};
+  };
+}
+
 CheckFn parseEvents(ArgumentReader& args, ParseContext& pc) {
   const auto want = args.integer("N", 0, INT32_MAX);
   if (!pc.hooks.analyticsEvents) notAvailableYet(args, "expect events", "analytics service");
@@ -76,6 +86,7 @@ void addHookChecks(std::vector<CheckEntry>& t) {
   t.push_back({"showing-ad", "showing-ad KIND", parseShowingAd});
   t.push_back({"no-ad", "no-ad", parseNoAd});
   t.push_back({"event", "event \"NAME\" [\"PARAM\" \"VALUE\"]", parseEvent});
+  t.push_back({"no-event", "no-event \"NAME\"", parseNoEvent});
   t.push_back({"events", "events N", parseEvents});
 }
 

@@ -12,22 +12,7 @@ namespace {
 std::optional<double> readWithin(ArgumentReader& args) {
   if (args.atEnd()) return std::nullopt;
   args.keyword("within", {"within"});
-  return args.positive("SECONDS");
-}
-
-CommandFn parseAds(ArgumentReader& args, ParseContext& pc) {
-  AdScript s;
-  s.target = args.keyword("TARGET", {"banner", "interstitial", "rewarded", "rewarded-interstitial",
-                                     "app-open", "init", "consent"});
-  s.outcome = args.keyword("OUTCOME", {"fill", "no-fill", "error", "null", "show-fail", "latency",
-                                       "consent-given", "consent-error"});
-  if (s.outcome == "error" || s.outcome == "show-fail" || s.outcome == "consent-error") {
-    s.text = args.word("\"TEXT\"").text;
-  } else if (s.outcome == "latency") {
-    s.latency = args.nonNegative("SECONDS");
-  }
-  if (!pc.hooks.scriptAds) notAvailableYet(args, "ads", "ad network");
-  return [s](ScenarioContext& ctx) { ctx.hooks().scriptAds(ctx, s); };
+  return args.runTime("SECONDS");
 }
 
 CommandFn parseAnalytics(ArgumentReader& args, ParseContext& pc) {
@@ -89,7 +74,6 @@ CommandFn parsePlayEndless(ArgumentReader& args, ParseContext& pc) {
 }  // namespace
 
 void addHookCommands(std::vector<CommandEntry>& t) {
-  t.push_back({"ads", "ads TARGET OUTCOME", parseAds});
   t.push_back({"analytics", "analytics available | analytics unavailable NAME", parseAnalytics});
   t.push_back({"close-ad", "close-ad", parseCloseAd});
   t.push_back({"watch-ad", "watch-ad", parseWatchAd});

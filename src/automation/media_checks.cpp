@@ -130,7 +130,9 @@ CheckFn parseSound(ArgumentReader& args, ParseContext& pc, bool wantPlayed) {
   requireModule<fw::AudioSystem>(args, pc, wantPlayed ? "expect played" : "expect silent",
                                  "the sound system");
   const TargetExpr t = args.target();
-  return [t, wantPlayed](ScenarioContext& ctx) -> CheckResult {
+  std::optional<std::int64_t> times;  // `played TARGET N`: exactly that often
+  if (wantPlayed && !args.atEnd()) times = args.integer("N", 0, INT32_MAX);
+  return [t, wantPlayed, times](ScenarioContext& ctx) -> CheckResult {
     const Resolved r = ctx.resolve(t);
     std::vector<fw::AudioSource*> sources;
     if (auto* s = dynamic_cast<fw::AudioSource*>(r.asComponent())) {
@@ -145,6 +147,10 @@ CheckFn parseSound(ArgumentReader& args, ParseContext& pc, bool wantPlayed) {
     std::size_t plays = 0;
     for (const auto* s : sources) plays += audio.playCountSince(*s, ctx.soundsMark());
     const std::string got = plays == 0 ? "not played" : "played " + std::to_string(plays) + " times";
+    if (times) {
+      return {static_cast<std::int64_t>(plays) == *times,
+              t.text + " played " + std::to_string(*times) + " times since the last sounds clear", got};
+    }
     return {(plays > 0) == wantPlayed,
             t.text + (wantPlayed ? " played" : " silent") + " since the last sounds clear", got};
   };
@@ -233,7 +239,7 @@ CheckFn parseAmbient(ArgumentReader& args, ParseContext& pc) {
 }  // namespace
 
 void addMediaChecks(std::vector<CheckEntry>& t) {
-  t.push_back({"played", "played TARGET",
+  t.push_back({"played", "played TARGET [N]",
                [](ArgumentReader& a, ParseContext& pc) { return parseSound(a, pc, true); }});
   t.push_back({"silent", "silent TARGET",
                [](ArgumentReader& a, ParseContext& pc) { return parseSound(a, pc, false); }});

@@ -1,9 +1,10 @@
 // Commands that run the game and look at it: scene loads, frames, time,
-// checks (`expect`, `until`), presses, calls, keys, focus and marks.
+// checks (`expect`, `until`), presses, keys, focus and marks.
 
 #include <cctype>
 #include <cmath>
 
+#include "automation/bus_placement.hpp"
 #include "automation/check_helpers.hpp"
 #include "automation/scenario_commands.hpp"
 #include "automation/value_match.hpp"
@@ -48,15 +49,19 @@ CommandFn parseLoad(ArgumentReader& args, ParseContext& pc) {
   };
 }
 
-CommandFn parseFrames(ArgumentReader& args, ParseContext&) {
+CommandFn parseFrames(ArgumentReader& args, ParseContext& pc) {
   const auto n = args.integer("N", 0, 1'000'000'000);
+  if (static_cast<double>(n) * pc.frameSeconds > kMaxRunSeconds) {
+    args.fail("N: " + std::to_string(n) + " frames of " + formatNumber(pc.frameSeconds) +
+              " s are beyond 24 hours of game time");
+  }
   return [n](ScenarioContext& ctx) {
     for (std::int64_t i = 0; i < n; ++i) ctx.runFrame();
   };
 }
 
 CommandFn parseAdvance(ArgumentReader& args, ParseContext&) {
-  const double seconds = args.nonNegative("SECONDS");
+  const double seconds = args.runTime("SECONDS", true);
   return [seconds](ScenarioContext& ctx) { ctx.runFor(seconds); };
 }
 
@@ -91,6 +96,9 @@ CommandFn parseUntil(ArgumentReader& args, ParseContext& pc) {
     auto s = parseDecimal(args.at(last - 1)->text);
     if (!s || !(*s > 0.0))
       args.fail("within: '" + args.at(last - 1)->text + "' is not a number of seconds above 0");
+    if (*s > kMaxRunSeconds) {
+      args.fail("within: " + args.at(last - 1)->text + " s is beyond 24 hours of game time (at most 86400)");
+    }
     within = *s;
     last -= 2;
   }
@@ -134,51 +142,14 @@ CommandFn parsePress(ArgumentReader& args, ParseContext&) {
   };
 }
 
-// What an on-screen control would pass: its text as written. Operations
-// that take a number read it from that text; unquoted true and false are
-// booleans.
-fw::Value argumentValue(const Word& w) {
-  if (!w.quoted && (w.text == "true" || w.text == "false")) return w.text == "true";
-  return w.text;
-}
-
-CommandFn parseCall(ArgumentReader& args, ParseContext&) {
-  const TargetExpr t = args.target();
-  const std::string op = args.word("OPERATION").text;
-  if (!isIdentifier(op)) args.fail("OPERATION: '" + op + "' is not an operation name");
-  std::optional<fw::Value> arg;
-  if (!args.atEnd()) arg = argumentValue(args.word("ARG"));
-  return [t, op, arg](ScenarioContext& ctx) {
-    const Resolved r = ctx.resolve(t);
-    std::vector<fw::Component*> candidates;
-    if (fw::Component* c = r.asComponent()) {
-      candidates.push_back(c);
-    } else if (fw::GameObject* o = r.asObject()) {
-      for (const auto& c : o->components()) {
-        if (!c->pendingDestroy()) candidates.push_back(c.get());
-      }
-    } else {
-      throw ScenarioError(t.text + " names " + describeResolved(r) + ", not an object or a component");
-    }
-    for (fw::Component* c : candidates) {
-      fw::Reflection reflection(c);
-      c->reflect(reflection);
-      const fw::Operation* operation = reflection.findOperation(op);
-      if (operation == nullptr) continue;
-      std::string error;
-      if (!(*operation)(arg ? &*arg : nullptr, &error)) {
-        throw ScenarioError("call " + std::string(c->className()) + "." + op + ": " + error);
-      }
-      return;
-    }
-    throw ScenarioError(t.text + " has no operation " + op);
-  };
-}
-
 CommandFn parseKey(ArgumentReader& args, ParseContext&) {
   std::string key = args.word("NAME").text;
   for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (key.empty()) args.fail("NAME must not be empty");
+  if (!fw::Input::isKeyName(key)) {
+    args.fail("NAME: '" + key +
+              "' is not a key the game knows (escape, space, return, the arrows left, right, "
+              "up and down, a letter, a digit, f1 to f12, ...)");
+  }
   const bool down = args.keyword("down or up", {"down", "up"}) == "down";
   return [key, down](ScenarioContext& ctx) {
     if (down) {
@@ -193,6 +164,25 @@ CommandFn parseFocus(ArgumentReader& args, ParseContext&) {
   const bool foreground =
       args.keyword("background or foreground", {"background", "foreground"}) == "foreground";
   return [foreground](ScenarioContext& ctx) { ctx.runtime().services().setFocused(foreground); };
+}
+
+// `place X Y Z YAW` (degrees about the world's vertical) or `place TARGET`.
+CommandFn parsePlace(ArgumentReader& args, ParseContext&) {
+  const Word* first = args.peek();
+  if (first != nullptr && !first->quoted && parseDecimal(first->text)) {
+    const double x = args.number("X");
+    const double y = args.number("Y");
+    const double z = args.number("Z");
+    const double yaw = args.number("YAW");
+    const fw::Vec3 at(x, y, z);
+    const fw::Quat turned = glm::angleAxis(glm::radians(static_cast<float>(yaw)), fw::Vec3(0.0f, 1.0f, 0.0f));
+    return [at, turned](ScenarioContext& ctx) { BusPlacement::place(ctx, at, turned); };
+  }
+  const TargetExpr t = args.target("X Y Z YAW or TARGET");
+  return [t](ScenarioContext& ctx) {
+    const fw::Transform& pose = ctx.object(t).transform();
+    BusPlacement::place(ctx, pose.position(), pose.rotation());
+  };
 }
 
 CommandFn parseMark(ArgumentReader& args, ParseContext&) {
@@ -223,9 +213,9 @@ void addRunningCommands(std::vector<CommandEntry>& t) {
   t.push_back({"expect", "expect CHECK ...", parseExpect});
   t.push_back({"until", "until CHECK ... [within SECONDS]", parseUntil});
   t.push_back({"press", "press TARGET", parsePress});
-  t.push_back({"call", "call TARGET OPERATION [ARG]", parseCall});
   t.push_back({"key", "key NAME down|up", parseKey});
   t.push_back({"focus", "focus background|foreground", parseFocus});
+  t.push_back({"place", "place X Y Z YAW | place TARGET", parsePlace});
   t.push_back({"mark", "mark TARGET", parseMark});
   t.push_back({"log", "log clear", parseLogClear});
   t.push_back({"sounds", "sounds clear", parseSoundsClear});

@@ -22,7 +22,9 @@ namespace fareway::scenario {
 struct ParseContext {
   fw::Runtime& runtime;
   const ScenarioHooks& hooks;
-  std::set<std::string, std::less<>>& bound;
+  std::set<std::string, std::less<>>& bound;  // names `let` has bound on the lines so far
+  std::set<std::string, std::less<>> probes;  // names `probe NAME` has handed out so far
+  double frameSeconds;                        // the frame time the lines so far leave in effect
 };
 
 // A parsed command, ready to run; a parsed check, ready to evaluate (as often
@@ -63,9 +65,14 @@ void addMediaChecks(std::vector<CheckEntry>& table);        // media_checks.cpp
 void addUiChecks(std::vector<CheckEntry>& table);           // ui_checks.cpp
 void addPhysicsChecks(std::vector<CheckEntry>& table);      // physics_checks.cpp
 void addHookChecks(std::vector<CheckEntry>& table);         // hook_checks.cpp
+void addScreenChecks(std::vector<CheckEntry>& table);       // screen_commands.cpp
+void addCallChecks(std::vector<CheckEntry>& table);         // call_commands.cpp
 void addSetupCommands(std::vector<CommandEntry>& table);    // setup_commands.cpp
 void addRunningCommands(std::vector<CommandEntry>& table);  // running_commands.cpp
 void addHookCommands(std::vector<CommandEntry>& table);     // hook_commands.cpp
 void addReplayCommand(std::vector<CommandEntry>& table);    // replay_command.cpp
+void addScreenCommands(std::vector<CommandEntry>& table);   // screen_commands.cpp
+void addCallCommands(std::vector<CommandEntry>& table);     // call_commands.cpp
+void addAdCommands(std::vector<CommandEntry>& table);       // ad_commands.cpp
 
 }  // namespace fareway::scenario

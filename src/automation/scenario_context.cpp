@@ -9,16 +9,16 @@
 
 namespace fareway::scenario {
 
-ScenarioContext::ScenarioContext(fw::Runtime& runtime, const ScenarioHooks& hooks, std::ostream& out,
-                                 std::string file)
-    : runtime_(runtime), hooks_(hooks), out_(out), file_(std::move(file)) {
+ScenarioContext::ScenarioContext(fw::Runtime& runtime, const ScenarioHooks& hooks, ScenarioDisplay& display,
+                                 std::ostream& out, std::string file)
+    : runtime_(runtime), hooks_(hooks), display_(display), out_(out), file_(std::move(file)) {
   presetSubscription_ = runtime_.beforeAwake().subscribe([this](fw::Behaviour& b) { applyPresets(b); });
 }
 
 ScenarioContext::~ScenarioContext() { runtime_.beforeAwake().unsubscribe(presetSubscription_); }
 
 void ScenarioContext::runFrame() {
-  runtime_.frame(frameSeconds_);
+  display_.frame(frameSeconds_);
   raiseDeferred();
 }
 
@@ -38,6 +38,43 @@ void ScenarioContext::raiseDeferred() {
   throw ScenarioError(reason, line);
 }
 
+namespace {
+
+// Writes one word into a field that holds a value; the reason when it cannot.
+std::string writeWord(const Resolved& r, const Word& word, const std::string& field,
+                      const TargetResolver& resolver) {
+  if (r.kind != Resolved::Kind::Value || !r.hasField) {
+    return field + " names " + describeResolved(r) + ", not a field that a value can be written to";
+  }
+  std::string why;
+  if (auto v = valueFromWord(r.value, word, resolver, why)) {
+    if (!r.field.set(*v)) why = "'" + word.text + "' does not fit " + field;
+  }
+  return why;
+}
+
+// Gives a list field exactly those entries; the reason when it cannot.
+std::string writeList(const Resolved& r, const std::vector<Word>& entries, const std::string& field,
+                      const TargetResolver& resolver) {
+  if (r.kind != Resolved::Kind::Array) return field + " names " + describeResolved(r) + ", not a list";
+  if (!r.field.resize(entries.size())) {
+    return field + " holds exactly " + std::to_string(r.field.size()) + " entries, not " +
+           std::to_string(entries.size());
+  }
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const fw::Field entry = r.field.element(i);
+    if (entry.kind != fw::Field::Kind::Scalar) return field + "'s entries are records, not values";
+    Resolved e = Resolved::ofValue(entry.get());
+    e.field = entry;
+    e.hasField = true;
+    const std::string why = writeWord(e, entries[i], field + "[" + std::to_string(i) + "]", resolver);
+    if (!why.empty()) return why;
+  }
+  return {};
+}
+
+}  // namespace
+
 void ScenarioContext::applyPresets(fw::Behaviour& b) {
   for (const Preset& p : presets_) {
     if (b.className() != p.className) continue;
@@ -45,11 +82,8 @@ void ScenarioContext::applyPresets(fw::Behaviour& b) {
     std::string lead = "preset " + p.field.text + ": ";
     try {
       const Resolved r = resolver().follow(Resolved::ofComponent(b), p.field);
-      if (r.kind != Resolved::Kind::Value || !r.hasField) {
-        why = p.field.text + " names " + describeResolved(r) + ", not a field that a value can be written to";
-      } else if (auto v = valueFromWord(r.value, p.value, resolver(), why)) {
-        if (!r.field.set(*v)) why = "'" + p.value.text + "' does not fit " + p.field.text;
-      }
+      why = p.list ? writeList(r, *p.list, p.field.text, resolver())
+                   : writeWord(r, p.value, p.field.text, resolver());
     } catch (const std::exception& e) {
       lead = "preset ";  // the reason names the target already
       why = e.what();
@@ -70,6 +104,17 @@ const ScenarioContext::Mark* ScenarioContext::markOf(const fw::GameObject& objec
     if (m.object.get() == &object) return &m;
   }
   return nullptr;
+}
+
+std::shared_ptr<std::int64_t> ScenarioContext::probe(const std::string& name) {
+  auto& counter = probes_[name];
+  if (counter == nullptr) counter = std::make_shared<std::int64_t>(0);
+  return counter;
+}
+
+std::int64_t ScenarioContext::probeCount(const std::string& name) const {
+  const auto it = probes_.find(name);
+  return it == probes_.end() ? 0 : *it->second;
 }
 
 void ScenarioContext::report(const CheckResult& result) {

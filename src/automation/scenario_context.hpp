@@ -1,12 +1,16 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <iosfwd>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "automation/check_result.hpp"
+#include "automation/scenario_display.hpp"
 #include "automation/scenario_hooks.hpp"
 #include "automation/scenario_lexer.hpp"
 #include "automation/target_resolver.hpp"
@@ -26,13 +30,15 @@ class ScenarioContext {
  public:
   static constexpr double kDefaultFrameSeconds = 1.0 / 60.0;
 
-  ScenarioContext(fw::Runtime& runtime, const ScenarioHooks& hooks, std::ostream& out, std::string file);
+  ScenarioContext(fw::Runtime& runtime, const ScenarioHooks& hooks, ScenarioDisplay& display,
+                  std::ostream& out, std::string file);
   ScenarioContext(const ScenarioContext&) = delete;
   ScenarioContext& operator=(const ScenarioContext&) = delete;
   ~ScenarioContext();
 
   fw::Runtime& runtime() const { return runtime_; }
   const ScenarioHooks& hooks() const { return hooks_; }
+  ScenarioDisplay& display() const { return display_; }
   const std::string& file() const { return file_; }
   int line() const { return line_; }
   void setLine(int line) { line_ = line; }
@@ -61,6 +67,15 @@ class ScenarioContext {
   void mark(fw::GameObject& object);
   const Mark* markOf(const fw::GameObject& object) const;
 
+  // The count of a `probe NAME` callback. Callbacks share it with the
+  // context and keep it alive, so a callback the game calls late is safe.
+  std::shared_ptr<std::int64_t> probe(const std::string& name);
+  std::int64_t probeCount(const std::string& name) const;
+
+  // How far `clock advance` has moved the ad network's wall clock.
+  std::chrono::system_clock::duration wallClockOffset() const { return wallClockOffset_; }
+  void advanceWallClock(std::chrono::system_clock::duration by) { wallClockOffset_ += by; }
+
   std::uint64_t soundsMark() const { return soundsMark_; }
   void setSoundsMark(std::uint64_t mark) { soundsMark_ = mark; }
 
@@ -68,6 +83,7 @@ class ScenarioContext {
     std::string className;
     TargetExpr field;  // Class.field...
     Word value;
+    std::optional<std::vector<Word>> list;  // the entries, for a list written [V, ...]
     int line = 0;
   };
   void addPreset(Preset preset) { presets_.push_back(std::move(preset)); }
@@ -82,6 +98,7 @@ class ScenarioContext {
 
   fw::Runtime& runtime_;
   const ScenarioHooks& hooks_;
+  ScenarioDisplay& display_;
   std::ostream& out_;
   std::string file_;
   int line_ = 0;
@@ -89,6 +106,8 @@ class ScenarioContext {
   Bindings bindings_;
   std::vector<Mark> marks_;
   std::uint64_t soundsMark_ = 0;
+  std::chrono::system_clock::duration wallClockOffset_{0};
+  std::map<std::string, std::shared_ptr<std::int64_t>, std::less<>> probes_;
   std::vector<Preset> presets_;
   fw::Signal<fw::Behaviour&>::Id presetSubscription_ = 0;
   std::optional<std::pair<int, std::string>> deferred_;  // line and reason of a preset that failed

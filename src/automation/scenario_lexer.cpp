@@ -35,12 +35,15 @@ std::vector<Word> splitWords(std::string_view line, int number) {
       }
       if (!closed)
         throw ScenarioError("unterminated quote: a word that starts with \" needs a closing \"", number);
-      if (i < line.size() && !isSpace(line[i])) {
+      // In a list a comma or the closing bracket may follow at once: ["a", "b"].
+      if (i < line.size() && !isSpace(line[i]) && line[i] != ',' && line[i] != ']') {
         throw ScenarioError("text straight after a closing quote; separate the words with a space", number);
       }
     } else {
       while (i < line.size() && !isSpace(line[i])) {
         if (line[i] == '"') {
+          // A list's "[" or "," may come straight before a quoted entry.
+          if (!w.text.empty() && w.text.find_first_not_of("[,") == std::string::npos) break;
           throw ScenarioError("a quote inside the word '" + w.text + "\"...'; quote the whole word", number);
         }
         w.text += line[i++];

@@ -20,8 +20,10 @@ struct ScenarioLine {
 // first character (after spaces) is '#' are left out. Words are separated by
 // spaces or tabs; a word that starts with '"' runs to the next unescaped '"'
 // and may hold spaces, \" and \\ (a backslash before anything else is kept).
+// In a list, "[" and "," may stand straight before a quoted word and "," and
+// "]" straight after it: ["a b","c"] is the words [ "a b" , "c" ].
 // Throws ScenarioError (with the line) for an unterminated quote, a quote
-// inside an unquoted word, or text straight after a closing quote.
+// inside an unquoted word, or other text straight after a closing quote.
 std::vector<ScenarioLine> splitLines(std::string_view text);
 
 }  // namespace fareway::scenario

@@ -5,9 +5,9 @@
 namespace fareway::scenario {
 
 std::vector<ParsedCommand> parseScenario(std::string_view text, fw::Runtime& runtime,
-                                         const ScenarioHooks& hooks) {
+                                         const ScenarioHooks& hooks, double frameSeconds) {
   std::set<std::string, std::less<>> bound;
-  ParseContext pc{runtime, hooks, bound};
+  ParseContext pc{runtime, hooks, bound, {}, frameSeconds};
   std::vector<ParsedCommand> commands;
   for (const ScenarioLine& line : splitLines(text)) {
     const Word& name = line.words.front();

@@ -14,8 +14,9 @@ struct ParsedCommand {
 
 // Reads a whole scenario into commands ready to run, through the command
 // table. Throws ScenarioError for the first line that is wrong, so nothing
-// runs from a file that cannot run to its end.
+// runs from a file that cannot run to its end. frameSeconds: the frame time
+// the scenario starts with.
 std::vector<ParsedCommand> parseScenario(std::string_view text, fw::Runtime& runtime,
-                                         const ScenarioHooks& hooks);
+                                         const ScenarioHooks& hooks, double frameSeconds = 1.0 / 60.0);
 
 }  // namespace fareway::scenario

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <sstream>
 
@@ -17,6 +18,13 @@ ScenarioRunner::ScenarioRunner(fw::Runtime& runtime, ScenarioHooks hooks)
     : runtime_(runtime), hooks_(std::move(hooks)) {}
 
 int ScenarioRunner::run(const std::filesystem::path& file, std::ostream& out, std::ostream& err) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(file, ec);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    err << file.string() << ": cannot read the scenario: "
+        << (std::filesystem::is_directory(status) ? "it is a folder" : "it is not a regular file") << "\n";
+    return kWrongFile;
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     err << file.string() << ": cannot read the scenario: " << std::strerror(errno) << "\n";
@@ -41,13 +49,15 @@ int ScenarioRunner::runText(std::string_view text, const std::string& fileName, 
 
   std::vector<ParsedCommand> commands;
   try {
-    commands = parseScenario(text, runtime_, hooks_);
+    commands = parseScenario(text, runtime_, hooks_, frameSeconds_);
   } catch (const ScenarioError& e) {
     err << fileName << ":" << e.line() << ": " << e.what() << "\n";
     return kWrongFile;
   }
 
-  ScenarioContext ctx(runtime_, hooks_, out, fileName);
+  std::optional<HeadlessDisplay> headless;
+  if (display_ == nullptr) headless.emplace(runtime_);
+  ScenarioContext ctx(runtime_, hooks_, display_ != nullptr ? *display_ : *headless, out, fileName);
   ctx.setFrameSeconds(frameSeconds_);
   for (const ParsedCommand& command : commands) {
     ctx.setLine(command.line);

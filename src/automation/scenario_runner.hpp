@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "automation/scenario_display.hpp"
 #include "automation/scenario_hooks.hpp"
 
 namespace fw {
@@ -26,6 +27,8 @@ class ScenarioRunner {
 
   // Frame time the scenario starts with (its `dt` lines change it).
   void setFrameSeconds(double seconds) { frameSeconds_ = seconds; }
+  // Where the frames are shown; unset (or null), each run makes a headless display.
+  void setDisplay(ScenarioDisplay* display) { display_ = display; }
 
   // Returns kPassed, kFailed or kWrongFile.
   int run(const std::filesystem::path& file, std::ostream& out, std::ostream& err);
@@ -40,6 +43,7 @@ class ScenarioRunner {
  private:
   fw::Runtime& runtime_;
   ScenarioHooks hooks_;
+  ScenarioDisplay* display_ = nullptr;
   double frameSeconds_ = 1.0 / 60.0;
   bool gameStopped_ = false;
   int passed_ = 0;

@@ -1,5 +1,6 @@
 // Commands that set the game up: bound names, presets, the random seed, the
-// frame time, stored progress, the menu selection and the device's memory.
+// frame time, stored progress, the menu selection, the device's memory and
+// the progress of background loads.
 
 #include <cstdint>
 
@@ -22,9 +23,52 @@ CommandFn parseLet(ArgumentReader& args, ParseContext& pc) {
   return [name, t](ScenarioContext& ctx) { ctx.bind(name, ctx.resolve(t)); };
 }
 
+// The entries of a list written [V, V, ...] from the words still to come:
+// the first opens with "[", the last closes with "]", commas part the
+// entries (a quoted entry stays one). Nullopt when VALUE is not a list.
+std::optional<std::vector<Word>> readList(ArgumentReader& args) {
+  const Word* first = args.peek();
+  if (first == nullptr || first->quoted || !first->text.starts_with('[')) return std::nullopt;
+  std::vector<Word> entries;
+  bool wantEntry = true;  // after "[" or a comma
+  bool closed = false;
+  const auto add = [&](Word w) {
+    if (!wantEntry) args.fail("entries of a list are parted by commas: [V, V, ...]");
+    entries.push_back(std::move(w));
+    wantEntry = false;
+  };
+  const auto comma = [&] {
+    if (wantEntry) args.fail("an empty entry in the list");
+    wantEntry = true;
+  };
+  for (bool firstWord = true; !args.atEnd(); firstWord = false) {
+    if (closed) args.fail("unexpected '" + args.peek()->text + "' after the list's closing ]");
+    const Word w = args.word("VALUE");
+    if (w.quoted) {
+      add(w);
+      continue;
+    }
+    std::string_view text = w.text;
+    if (firstWord) text.remove_prefix(1);
+    if (args.atEnd()) {
+      if (!text.ends_with(']')) args.fail("the list has no closing ]");
+      text.remove_suffix(1);
+      closed = true;
+    }
+    for (std::size_t start = 0; start <= text.size();) {
+      const std::size_t cut = std::min(text.find(',', start), text.size());
+      if (cut > start) add(Word{std::string(text.substr(start, cut - start)), false});
+      if (cut == text.size()) break;
+      comma();
+      start = cut + 1;
+    }
+  }
+  if (wantEntry && !entries.empty()) args.fail("an empty entry in the list");
+  return entries;
+}
+
 CommandFn parsePreset(ArgumentReader& args, ParseContext& pc) {
   TargetExpr t = args.target("Class.field");
-  const Word value = args.word("VALUE");
   if (t.base != TargetExpr::Base::Class || t.steps.empty()) {
     args.fail("'" + t.text + "' is not Class.field");
   }
@@ -35,8 +79,13 @@ CommandFn parsePreset(ArgumentReader& args, ParseContext& pc) {
   }
   if (t.steps.front().kind != TargetExpr::Step::Kind::Field) args.fail("'" + t.text + "' is not Class.field");
   if (pc.runtime.scripts().find(t.name) == nullptr) args.fail("no script class named '" + t.name + "'");
-  const int line = args.lineNumber();
-  return [t, value, line](ScenarioContext& ctx) { ctx.addPreset({t.name, t, value, line}); };
+  ScenarioContext::Preset preset{t.name, t, {}, std::nullopt, args.lineNumber()};
+  if (auto list = readList(args)) {
+    preset.list = std::move(*list);
+  } else {
+    preset.value = args.word("VALUE");
+  }
+  return [preset](ScenarioContext& ctx) { ctx.addPreset(preset); };
 }
 
 CommandFn parseSeed(ArgumentReader& args, ParseContext&) {
@@ -44,9 +93,10 @@ CommandFn parseSeed(ArgumentReader& args, ParseContext&) {
   return [seed](ScenarioContext& ctx) { ctx.runtime().random().seed(seed); };
 }
 
-CommandFn parseDt(ArgumentReader& args, ParseContext&) {
+CommandFn parseDt(ArgumentReader& args, ParseContext& pc) {
   const double seconds = args.positive("SECONDS");
   if (seconds > 1.0) args.fail("SECONDS: a frame may take at most 1 second");
+  pc.frameSeconds = seconds;
   return [seconds](ScenarioContext& ctx) { ctx.setFrameSeconds(seconds); };
 }
 
@@ -99,16 +149,28 @@ CommandFn parseDeviceMemory(ArgumentReader& args, ParseContext&) {
   return [mb](ScenarioContext& ctx) { ctx.runtime().services().overrideDeviceMemoryMB(mb); };
 }
 
+CommandFn parseLoading(ArgumentReader& args, ParseContext&) {
+  if (args.keyword("hold or release", {"hold", "release"}) == "release") {
+    return [](ScenarioContext& ctx) { ctx.runtime().releaseAsyncLoad(); };
+  }
+  const double p = args.number("P");
+  if (p < 0.0 || p > 0.9)
+    args.fail("P: a background load reports 0 to 0.9 while it builds, not " +
+              args.at(args.position() - 1)->text);
+  return [p](ScenarioContext& ctx) { ctx.runtime().holdNextAsyncLoad(p); };
+}
+
 }  // namespace
 
 void addSetupCommands(std::vector<CommandEntry>& t) {
   t.push_back({"let", "let NAME TARGET", parseLet});
-  t.push_back({"preset", "preset Class.field VALUE", parsePreset});
+  t.push_back({"preset", "preset Class.field VALUE | preset Class.field [V, V, ...]", parsePreset});
   t.push_back({"seed", "seed N", parseSeed});
   t.push_back({"dt", "dt SECONDS", parseDt});
   t.push_back({"prefs", "prefs set KEY INT | prefs delete KEY", parsePrefs});
   t.push_back({"select", "select [mode=M] [levelNo=L] [carNumber=C]", parseSelect});
   t.push_back({"device-memory", "device-memory MB", parseDeviceMemory});
+  t.push_back({"loading", "loading hold P | loading release", parseLoading});
 }
 
 }  // namespace fareway::scenario

@@ -178,6 +178,10 @@ bool sameValue(const fw::Value& a, const fw::Value& b, double tolerance) {
     auto* t = std::get_if<std::string>(&b);
     return t != nullptr && *s == *t;
   }
+  if (auto* h = std::get_if<fw::Handle>(&a)) {
+    auto* g = std::get_if<fw::Handle>(&b);
+    return g != nullptr && *h == *g;
+  }
   if (auto* v = std::get_if<fw::Vec3>(&a)) {
     auto* w = std::get_if<fw::Vec3>(&b);
     return w != nullptr && close(v->x, w->x, tolerance) && close(v->y, w->y, tolerance) &&
@@ -229,6 +233,11 @@ CheckResult compareValue(const Resolved& actualResolved, const ExpectedValue& ex
     }
     const Resolved other = resolver.resolve(t);
     c.holds = sameObject(actual, other.asValue());
+    return c;
+  }
+  if (auto* h = std::get_if<fw::Handle>(&actual)) {
+    if (w.quoted || (w.text != "none" && w.text != "some")) badValue(w, "a handle (some or none)");
+    c.holds = h->set == (w.text == "some");
     return c;
   }
   if (auto* b = std::get_if<bool>(&actual)) {
@@ -342,6 +351,10 @@ std::optional<fw::Value> valueFromWord(const fw::Value& like, const Word& w, con
                                  static_cast<float>((*n)[2]), static_cast<float>((*n)[3])});
     }
     why = "'" + w.text + "' is not a colour \"R G B A\"";
+    return std::nullopt;
+  }
+  if (std::holds_alternative<fw::Handle>(like)) {
+    why = "the field holds what the ad network makes; it cannot be written";
     return std::nullopt;
   }
   why = "the field holds a value of a kind a scenario cannot write";

@@ -90,6 +90,11 @@ void Window::setFullscreen(bool fullscreen) {
   if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = fullscreen;
 }
 
+void Window::setSize(int width, int height) {
+  setFullscreen(false);
+  SDL_SetWindowSize(window_, std::max(width, 1), std::max(height, 1));
+}
+
 void Window::swap() { SDL_GL_SwapWindow(window_); }
 
 int Window::refreshRate() const {

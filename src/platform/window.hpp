@@ -43,6 +43,10 @@ class Window {
   void setFullscreen(bool fullscreen);
   void toggleFullscreen() { setFullscreen(!fullscreen_); }
 
+  // The window's size (in window coordinates), as a resize or a rotation makes
+  // it; out of fullscreen first. The display may grant less.
+  void setSize(int width, int height);
+
   void swap();
   // The swap waits for the display's refresh.
   bool vsync() const { return vsync_; }

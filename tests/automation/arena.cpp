@@ -50,6 +50,10 @@ void Probe::reflect(fw::Reflection& r) {
   r.field("partner", partner);
   r.field("stops", stops);
   r.field("doors", doors);
+  r.field("names", names);
+  r.field("ratios", ratios);
+  r.flags("lamps", lamps);
+  r.flags("horn", horn);
   r.field("settings", settings);
   r.field("revealAfter", revealAfter);
   r.field("speedAtAwake", speedAtAwake);
@@ -63,6 +67,9 @@ void Probe::reflect(fw::Reflection& r) {
   r.operation("ReadMemory", &Probe::ReadMemory);
   r.operation("Rename", &Probe::Rename);
   r.operation("Add", &Probe::Add);
+  r.operation("GrowTwice", &Probe::GrowTwice);
+  r.operation("Move", &Probe::Move);
+  r.operation("Try", &Probe::Try);
   r.operation("Quit", &Probe::Quit);
   r.operation("Visit", &Probe::Visit);
   r.operation("Vanish", &Probe::Vanish);

@@ -40,6 +40,10 @@ class Probe : public fw::Behaviour {
   fw::Ref<fw::Component> partner;
   std::vector<int> stops{10, 20, 30};
   std::vector<fw::Ref<fw::GameObject>> doors;
+  std::vector<std::string> names{"first"};
+  std::vector<double> ratios{0.5};
+  std::vector<std::uint8_t> lamps{0, 1};  // flags
+  std::uint8_t horn = 0;                  // a flag
   Settings settings;
   double revealAfter = 1.0;  // seconds of game time before /Hidden is shown
   int speedAtAwake = -1;     // speed as Awake saw it
@@ -54,9 +58,30 @@ class Probe : public fw::Behaviour {
   void Update() override;
   void OnDestroy() override;
 
-  void Grow() { ++speed; }
+  void Grow() {
+    countCall(__func__);
+    ++speed;
+  }
   void Rename(std::string name) { title = std::move(name); }
-  void Add(int n) { speed += n; }
+  void Add(int n) {
+    countCall(__func__);
+    speed += n;
+  }
+  // Grows twice from code, and once more half a second of game time later.
+  void GrowTwice() {
+    countCall(__func__);
+    Grow();
+    Grow();
+    Invoke(&Probe::Grow, 0.5);
+  }
+  void Move(fw::Vec3 by, bool twice) { offset += twice ? by * 2.0f : by; }
+  // Calls done when ready, else failed (either may be empty).
+  void Try(int times, std::function<void()> done, std::function<void()> failed) {
+    for (int i = 0; i < times; ++i) {
+      if (ready && done) done();
+      if (!ready && failed) failed();
+    }
+  }
   void Quit();
   void Visit();
   void Vanish();

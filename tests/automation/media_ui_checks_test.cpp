@@ -99,6 +99,21 @@ TEST(MediaChecks, SoundsPlayedSinceTheLastClear) {
             "4 passed, 1 failed\n");
 }
 
+TEST(MediaChecks, PlayedWithACountHoldsForExactlyThatMany) {
+  const RunResult r = runOnStage(
+      "call /Stage/Horn play\n"
+      "call /Stage/Horn play\n"
+      "expect played /Stage/Horn 2\n"
+      "expect played /Stage/Horn 1\n"
+      "sounds clear\n"
+      "expect played /Stage/Horn 0\n");
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_EQ(
+      r.out,
+      "stage.scn:5: expected /Stage/Horn played 1 times since the last sounds clear, got played 2 times\n"
+      "2 passed, 1 failed\n");
+}
+
 TEST(MediaChecks, AnimatorStateCameraAndLight) {
   const RunResult r = runOnStage(
       "expect anim /Stage/Door Idle\n"

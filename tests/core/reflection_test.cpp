@@ -42,6 +42,8 @@ class Bus final : public Behaviour {
   std::array<float, 2> mirrors{0.5f, 0.25f};
   Door door;
   std::vector<Door> doors{Door{}, Door{}};
+  std::uint8_t horn = 0;                  // a flag
+  std::vector<std::uint8_t> lamps{0, 1};  // flags
 
   static inline int Count = 0;
   static inline Ref<Bus> Instance;
@@ -55,6 +57,12 @@ class Bus final : public Behaviour {
   void SetSpeed(float value) { calls.push_back("SetSpeed:" + describe(static_cast<double>(value))); }
   void SetLaps(int value) { calls.push_back("SetLaps:" + std::to_string(value)); }
   void Light(bool on) { calls.push_back(on ? "Light:on" : "Light:off"); }
+  void Board(int seat, bool fast, Vec3 at, std::function<void()> done) {
+    calls.push_back("Board:" + std::to_string(seat) + (fast ? ",fast," : ",slow,") + describe(Value(at)));
+    if (done) done();
+  }
+  void Toot() { calls.push_back("Toot"); }
+  void Toot(int times) { calls.push_back("Toot:" + std::to_string(times)); }
   Sequence Depart() {
     calls.push_back("Depart.begin");
     co_await Wait(0.1);
@@ -75,7 +83,12 @@ class Bus final : public Behaviour {
     r.field("mirrors", mirrors);
     r.field("door", door);
     r.field("doors", doors);
+    r.flags("horn", horn);
+    r.flags("lamps", lamps);
     r.operation("Honk", &Bus::Honk);
+    r.operation("Board", &Bus::Board);
+    r.operation("Toot", static_cast<void (Bus::*)()>(&Bus::Toot));
+    r.operation("Toot", static_cast<void (Bus::*)(int)>(&Bus::Toot));
     r.operation("Say", &Bus::Say);
     r.operation("Shout", &Bus::Shout);
     r.operation("SetSpeed", &Bus::SetSpeed);
@@ -175,7 +188,7 @@ TEST_F(ReflectionTest, FieldsAreListedInDeclarationOrder) {
   Reflection r(&bus());
   bus().reflect(r);
   EXPECT_THAT(r.fieldNames(), ElementsAre("laps", "speed", "label", "lit", "spawn", "limit", "stop", "driver", "seats",
-                                          "stops", "mirrors", "door", "doors"));
+                                          "stops", "mirrors", "door", "doors", "horn", "lamps"));
   EXPECT_EQ(r.findField("Laps"), nullptr);
   EXPECT_EQ(r.findOperation("honk"), nullptr);
   EXPECT_EQ(object("Bus").componentByClass("Bus"), &bus());
@@ -281,7 +294,7 @@ TEST_P(OperationTable, CallsWithTheControlsArgument) {
 }
 
 const std::string kNeedsArgument = "this operation takes an argument";
-const std::string kDoesNotFit = "the argument does not fit this operation";
+std::string notANumber(const std::string& text) { return "the argument \"" + text + "\" is not a number"; }
 const OperationCase kOperations[] = {
     {"NoArgument", "Honk", std::nullopt, true, {"Honk"}, ""},
     {"NoArgumentIgnoresAGivenOne", "Honk", Value(std::string("play")), true, {"Honk"}, ""},
@@ -292,16 +305,90 @@ const OperationCase kOperations[] = {
     {"StringMissing", "Say", std::nullopt, false, {}, kNeedsArgument},
     {"FloatFromNumber", "SetSpeed", Value(2.5), true, {"SetSpeed:2.5"}, ""},
     {"FloatFromNumericText", "SetSpeed", Value(std::string("0.75")), true, {"SetSpeed:0.75"}, ""},
-    {"FloatFromWords", "SetSpeed", Value(std::string("fast")), false, {}, kDoesNotFit},
-    {"FloatFromTextWithTrailingWords", "SetSpeed", Value(std::string("2.5 km/h")), false, {}, kDoesNotFit},
-    {"FloatFromEmptyText", "SetSpeed", Value(std::string()), false, {}, kDoesNotFit},
-    {"FloatFromAnObject", "SetSpeed", Value(Ref<GameObject>()), false, {}, kDoesNotFit},
+    {"FloatFromNegativeText", "SetSpeed", Value(std::string("-2")), true, {"SetSpeed:-2"}, ""},
+    {"FloatFromWords", "SetSpeed", Value(std::string("fast")), false, {}, notANumber("fast")},
+    {"FloatFromTextWithTrailingWords",
+     "SetSpeed",
+     Value(std::string("2.5 km/h")),
+     false,
+     {},
+     notANumber("2.5 km/h")},
+    {"FloatFromEmptyText", "SetSpeed", Value(std::string()), false, {}, notANumber("")},
+    // Read as the rest of the game reads numbers: the whole text, nothing around it.
+    {"FloatFromTextWithALeadingSpace", "SetSpeed", Value(std::string(" 1")), false, {}, notANumber(" 1")},
+    {"FloatFromTextWithAPlus", "SetSpeed", Value(std::string("+1")), false, {}, notANumber("+1")},
+    {"FloatFromNan", "SetSpeed", Value(std::string("nan")), false, {}, notANumber("nan")},
+    {"FloatFromInfinity", "SetSpeed", Value(std::string("inf")), false, {}, notANumber("inf")},
+    {"FloatFromHex", "SetSpeed", Value(std::string("0x10")), false, {}, notANumber("0x10")},
+    {"FloatFromAnObject",
+     "SetSpeed",
+     Value(Ref<GameObject>()),
+     false,
+     {},
+     "the argument none is not a number"},
     {"FloatMissing", "SetSpeed", std::nullopt, false, {}, kNeedsArgument},
     {"IntFromNumber", "SetLaps", Value(std::int64_t{3}), true, {"SetLaps:3"}, ""},
+    {"IntFromWholeText", "SetLaps", Value(std::string("12")), true, {"SetLaps:12"}, ""},
+    {"IntFromAFraction", "SetLaps", Value(2.5), false, {}, "the argument 2.5 is not a whole number"},
+    {"IntOutOfRange",
+     "SetLaps",
+     Value(std::int64_t{1} << 40),
+     false,
+     {},
+     "argument 1: 1099511627776 is out of range"},
     {"BoolFromNumber", "Light", Value(std::int64_t{1}), true, {"Light:on"}, ""},
     {"BoolFromFalse", "Light", Value(false), true, {"Light:off"}, ""},
+    {"BoolFromText", "Light", Value(std::string("true")), true, {"Light:on"}, ""},
 };
 INSTANTIATE_TEST_SUITE_P(Reflection, OperationTable, ::testing::ValuesIn(kOperations), CaseName());
+
+TEST_F(ReflectionTest, OperationsTakeSeveralArgumentsOfEveryKind) {
+  Reflection r(&bus());
+  bus().reflect(r);
+  const Operation& board = *r.findOperation("Board");
+  EXPECT_THAT(board.parameters(), ElementsAre(ParameterKind::Integer, ParameterKind::Boolean,
+                                              ParameterKind::Vector, ParameterKind::Callback));
+  int done = 0;
+  const std::vector<Value> args{std::int64_t{4}, true, Vec3(1, 2, 3), Callback{[&] { ++done; }}};
+  std::string error;
+  ASSERT_TRUE(board.call(args, &error)) << error;
+  EXPECT_THAT(bus().calls, ElementsAre("Board:4,fast,(1, 2, 3)"));
+  EXPECT_EQ(done, 1);
+
+  EXPECT_FALSE(board.call(std::span(args).first(3), &error));
+  EXPECT_EQ(error, "it takes 4 arguments, not 3");
+  const std::vector<Value> swapped{true, std::int64_t{4}, Vec3(0.0f), Callback{}};
+  EXPECT_FALSE(board.call(swapped, &error));
+  EXPECT_EQ(error, "argument 1: true is not a whole number");
+  // A control passes one argument at most.
+  EXPECT_FALSE(board(nullptr, &error));
+  EXPECT_EQ(error, "this operation takes 4 arguments; a control passes one");
+  EXPECT_EQ(bus().calls.size(), 1u);
+}
+
+TEST_F(ReflectionTest, OverloadsAreToldApartByTheirNumberOfArguments) {
+  Reflection r(&bus());
+  bus().reflect(r);
+  EXPECT_THAT(r.aritiesOf("Toot"), ElementsAre(0u, 1u));
+  const Value twice = std::int64_t{2};
+  ASSERT_TRUE(r.findOperation("Toot", 1)->call(std::span(&twice, 1), nullptr));
+  ASSERT_TRUE(r.findOperation("Toot", 0)->call({}, nullptr));
+  EXPECT_EQ(r.findOperation("Toot", 2), nullptr);
+  EXPECT_THAT(bus().calls, ElementsAre("Toot:2", "Toot"));
+}
+
+TEST_F(ReflectionTest, FlagsReadAndWriteAsBooleans) {
+  Reflection r(&bus());
+  bus().reflect(r);
+  EXPECT_EQ(r.findField("horn")->get(), Value(false));
+  EXPECT_TRUE(r.findField("horn")->set(true));
+  EXPECT_EQ(bus().horn, 1);
+  const Field& lamps = *r.findField("lamps");
+  ASSERT_EQ(lamps.kind, Field::Kind::Array);
+  EXPECT_EQ(lamps.element(1).get(), Value(true));
+  EXPECT_TRUE(lamps.element(0).set(true));
+  EXPECT_THAT(bus().lamps, ElementsAre(1, 1));
+}
 
 TEST_F(ReflectionTest, OperationReturningASequenceStartsItOnTheScript) {
   Reflection r(&bus());

@@ -4,6 +4,7 @@
 #include <ostream>
 #include <stdexcept>
 
+#include "app/window/scenario_window.hpp"
 #include "app/window/windowed_runner.hpp"
 #include "platform/sdl_mixer_audio.hpp"
 
@@ -15,8 +16,7 @@ std::unique_ptr<fw::AudioBackend> makeAudio(std::function<void(const std::string
   return std::make_unique<fw::SdlMixerAudio>(std::move(problem));
 }
 
-std::unique_ptr<Backend> openWindow(fw::Runtime& runtime, const WindowRequest& request,
-                                    fw::AudioBackend* audio, std::ostream& err) {
+WindowedOptions windowedOptions(const WindowRequest& request) {
   WindowedOptions options;
   options.window.title = request.title;
   options.window.width = request.width.value_or(options.window.width);
@@ -26,8 +26,13 @@ std::unique_ptr<Backend> openWindow(fw::Runtime& runtime, const WindowRequest& r
   options.afterFrames = request.afterFrames;
   options.gamepadMappings = request.gamepadMappings;
   options.dataFolder = request.dataFolder;
+  return options;
+}
+
+std::unique_ptr<Backend> openWindow(fw::Runtime& runtime, const WindowRequest& request,
+                                    fw::AudioBackend* audio, std::ostream& err) {
   try {
-    auto runner = std::make_unique<WindowedRunner>(runtime, std::move(options),
+    auto runner = std::make_unique<WindowedRunner>(runtime, windowedOptions(request),
                                                    dynamic_cast<fw::SdlMixerAudio*>(audio), err);
     if (request.replay != nullptr) runner->showReplay(*request.replay);
     return runner;
@@ -38,7 +43,17 @@ std::unique_ptr<Backend> openWindow(fw::Runtime& runtime, const WindowRequest& r
   }
 }
 
-const WindowModule kModule{makeAudio, openWindow};
+std::unique_ptr<scenario::ScenarioDisplay> openScenarioWindow(fw::Runtime& runtime, const WindowRequest& request,
+                                                              std::ostream& err) {
+  try {
+    return std::make_unique<ScenarioWindow>(
+        std::make_unique<WindowedRunner>(runtime, windowedOptions(request), nullptr, err));
+  } catch (const fw::WindowError& e) {
+    throw std::runtime_error(e.what());
+  }
+}
+
+const WindowModule kModule{makeAudio, openWindow, openScenarioWindow};
 
 }  // namespace
 

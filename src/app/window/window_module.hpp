@@ -21,6 +21,9 @@ namespace fareway {
 namespace replay {
 class ReplayPlayer;
 }
+namespace scenario {
+class ScenarioDisplay;
+}
 
 // What the window module is asked for. The window, its drawing and its sound
 // (SDL, OpenGL, SDL_mixer and the fifty-odd libraries under them) live in a
@@ -53,6 +56,11 @@ struct WindowModule {
   // when drawing cannot start.
   std::unique_ptr<Backend> (*openWindow)(fw::Runtime& runtime, const WindowRequest& request,
                                          fw::AudioBackend* audio, std::ostream& err);
+  // The window a scenario runs in (`--scenario FILE --window`): frames at the
+  // scenario's fixed frame time, drawn, never paced, without sound. Throws
+  // std::runtime_error when there is no display or drawing cannot start.
+  std::unique_ptr<scenario::ScenarioDisplay> (*openScenarioWindow)(fw::Runtime& runtime,
+                                                                   const WindowRequest& request, std::ostream& err);
 };
 
 // The name of the module's entry point, and its signature.

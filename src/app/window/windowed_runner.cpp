@@ -20,6 +20,7 @@
 #include "replay/input_boundary.hpp"
 #include "replay/recording.hpp"
 #include "sdk/ads/mobile_ads.hpp"
+#include "sdk/ads/pointer_routing.hpp"
 
 namespace fareway {
 
@@ -281,6 +282,27 @@ void WindowedRunner::frame() {
                                                                 window_->vsync(), window_->refreshRate());
     clock_.pace(rate);
   }
+}
+
+void WindowedRunner::fixedFrame(double seconds) {
+  pumpEvents();
+  module_->setDrawing(true);
+  runtime_.frame(seconds);
+  ++frames_;
+  window_->swap();
+  noteScene();
+}
+
+void WindowedRunner::resize(int width, int height) {
+  window_->setSize(width, height);
+  applySize();
+}
+
+void WindowedRunner::writePicture(const std::filesystem::path& file) {
+  const int w = module_->width();
+  const int h = module_->height();
+  renderer_->drawFrame(runtime_, w, h);
+  fw::writePng(file, w, h, renderer_->readPixels(w, h));
 }
 
 int WindowedRunner::run(fw::Runtime&) {

@@ -74,6 +74,15 @@ class WindowedRunner final : public Backend {
   int run(fw::Runtime& runtime) override;
   // One frame: events, the game's frame, the screenshot when due, the swap, pacing.
   void frame();
+  // One frame at a fixed frame time (seconds), as a scenario runs it: events,
+  // the game's frame, drawn and shown; never paced, and no sound device or
+  // gamepads are started.
+  void fixedFrame(double seconds);
+  // The window becomes that size (window coordinates), and the game is laid out for it.
+  void resize(int width, int height);
+  // Draws the game as it is now, without running a frame, and writes the
+  // picture as PNG. Throws std::runtime_error when the file cannot be written.
+  void writePicture(const std::filesystem::path& file);
   bool finished() const { return finished_; }
 
   std::int64_t framesDrawn() const { return frames_; }

@@ -30,6 +30,7 @@ class AsyncOperation {
   std::size_t nextStep_ = 0;
   std::uint64_t builtInFrame_ = 0;  // the frame whose slice ran the last step; 0 while building
   float progress_ = 0.0f;
+  bool held_ = false;  // reports progress_ and builds nothing until released
   bool done_ = false;
   bool cancelled_ = false;
 };

@@ -21,6 +21,11 @@ void Behaviour::StopAllSequences() {
   if (Runtime* r = runtimePtr()) r->sequences().stopAll(*this);
 }
 
+void Behaviour::countCall(std::string_view operation) const {
+  // A script that is not in a live scene yet (or any more) still counts where it can.
+  if (Runtime* r = runtimePtr()) r->calls().add(className(), operation);
+}
+
 const Time& Behaviour::time() const { return runtime().time(); }
 Input& Behaviour::input() const { return runtime().input(); }
 Log& Behaviour::log() const { return runtime().log(); }

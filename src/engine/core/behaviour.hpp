@@ -71,6 +71,10 @@ class Behaviour : public Component {
   }
 
  protected:
+  // The first line of each public operation of a game script:
+  // countCall(__func__), so that checks can tell how often it ran.
+  void countCall(std::string_view operation) const;
+
   const Time& time() const;
   Input& input() const;
   Log& log() const;

@@ -4,6 +4,27 @@
 
 namespace fw {
 
+bool Input::isKeyName(std::string_view key) {
+  static constexpr std::string_view kNamed[] = {
+      "escape", "space",      "return",      "tab",       "backspace",  "delete",   "insert",
+      "home",   "end",        "pageup",      "pagedown",  "left",       "right",    "up",
+      "down",   "left shift", "right shift", "left ctrl", "right ctrl", "left alt", "right alt"};
+  if (key.size() == 1) return (key[0] >= 'a' && key[0] <= 'z') || (key[0] >= '0' && key[0] <= '9');
+  for (std::string_view named : kNamed) {
+    if (key == named) return true;
+  }
+  // f1 to f12
+  if (key.size() >= 2 && key.size() <= 3 && key[0] == 'f') {
+    int n = 0;
+    for (char c : key.substr(1)) {
+      if (c < '0' || c > '9') return false;
+      n = n * 10 + (c - '0');
+    }
+    return key[1] != '0' && n >= 1 && n <= 12;
+  }
+  return false;
+}
+
 void Input::reportKeyDown(std::string_view key) {
   auto [it, inserted] = down_.emplace(key);
   if (inserted) downSinceLastFrame_.emplace(key);

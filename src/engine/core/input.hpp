@@ -43,6 +43,11 @@ class Input final : public InputSink {
   static constexpr PointerId kTap = -2;    // presses reported whole
 
   // Key names are lower case: "escape", "space", "left", "a", "f11"...
+  // Whether it names a key as the window reports it (SDL's name in lower
+  // case): letters, digits, arrows, function keys, space, escape, return,
+  // tab, backspace, delete, insert, home, end, pageup, pagedown, and the
+  // left and right shift, ctrl and alt keys.
+  static bool isKeyName(std::string_view key);
   void reportKeyDown(std::string_view key) override;
   void reportKeyUp(std::string_view key) override;
 

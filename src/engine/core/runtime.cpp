@@ -108,7 +108,24 @@ std::shared_ptr<AsyncOperation> Runtime::loadSceneAsync(std::string_view name) {
   async_->buildIndex_ = index;
   async_->scene_ = std::make_unique<Scene>(std::string(name), index);
   async_->steps_ = buildList_[index].plan();
+  if (nextLoadHold_) {
+    async_->held_ = true;
+    async_->progress_ = *nextLoadHold_;
+    nextLoadHold_.reset();
+  }
   return async_;
+}
+
+void Runtime::holdNextAsyncLoad(double progress) {
+  // Reported as a share of the build is: 0.9 times the share, so a screen
+  // that divides by 0.9 gets the share back as exactly as a build step's.
+  constexpr float kBuilt = 0.9f;
+  nextLoadHold_ = kBuilt * static_cast<float>(progress / kBuilt);
+}
+
+void Runtime::releaseAsyncLoad() {
+  nextLoadHold_.reset();
+  if (async_ != nullptr) async_->held_ = false;
 }
 
 std::vector<Scene*> Runtime::liveScenes() const {
@@ -189,7 +206,7 @@ void Runtime::applySceneSwitch() {
 void Runtime::stepAsyncLoad() {
   const int forced = std::exchange(forcedAsyncSteps_, -1);
   asyncSteps_ = 0;
-  if (async_ == nullptr || async_->cancelled_) return;
+  if (async_ == nullptr || async_->cancelled_ || async_->held_) return;
   AsyncOperation& op = *async_;
   const auto started = std::chrono::steady_clock::now();
   const auto more = [&] {
@@ -204,7 +221,7 @@ void Runtime::stepAsyncLoad() {
     ++asyncSteps_;
   }
   const float total = static_cast<float>(std::max<std::size_t>(op.steps_.size(), 1));
-  op.progress_ = 0.9f * static_cast<float>(op.nextStep_) / total;
+  op.progress_ = std::max(op.progress_, 0.9f * static_cast<float>(op.nextStep_) / total);
   if (op.nextStep_ >= op.steps_.size() && op.builtInFrame_ == 0) op.builtInFrame_ = time_.frameCount();
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -10,6 +11,7 @@
 
 #include "engine/core/async_operation.hpp"
 #include "engine/core/behaviour.hpp"
+#include "engine/core/call_counts.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/input.hpp"
 #include "engine/core/log.hpp"
@@ -55,6 +57,8 @@ class Runtime {
   ScriptRegistry& scripts() { return scripts_; }
   const ScriptRegistry& scripts() const { return scripts_; }
   SequenceScheduler& sequences() { return sequences_; }
+  CallCounts& calls() { return calls_; }
+  const CallCounts& calls() const { return calls_; }
 
   template <class T, class... Args>
   T& addModule(Args&&... args) {
@@ -89,6 +93,12 @@ class Runtime {
   // The next frame's background load takes exactly that many steps (as many
   // as are left), whatever the budget: a replay takes the recorded number.
   void setAsyncStepsNextFrame(int steps) { forcedAsyncSteps_ = steps; }
+  // For tests: the next background load reports that progress (0 to 0.9)
+  // and builds nothing until releaseAsyncLoad(); from then on it builds and
+  // switches in at its own pace, its progress never going back.
+  void holdNextAsyncLoad(double progress);
+  // Lets a held load go on, or drops a hold that no load has taken yet.
+  void releaseAsyncLoad();
   Scene* activeScene() const { return active_.get(); }
   Scene& persistentScene() { return *persistent_; }
   std::vector<Scene*> liveScenes() const;
@@ -159,6 +169,7 @@ class Runtime {
   std::unique_ptr<PreferenceStore> prefs_;
   ScriptRegistry scripts_;
   SequenceScheduler sequences_{time_};
+  CallCounts calls_;
   std::vector<std::unique_ptr<RuntimeModule>> modules_;
 
   std::vector<SceneRecipe> buildList_;
@@ -169,6 +180,7 @@ class Runtime {
   double asyncBudget_ = 0.0;
   int asyncSteps_ = 0;         // taken in the last frame
   int forcedAsyncSteps_ = -1;  // for the next frame; -1: as the budget says
+  std::optional<float> nextLoadHold_;
   int sceneOrder_ = 0;
 
   std::vector<Ref<Behaviour>> pendingStarts_;

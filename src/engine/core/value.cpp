@@ -58,6 +58,10 @@ std::string describe(const Value& v) {
           return x ? pathOf(x.get()) : "none";
         } else if constexpr (std::is_same_v<T, Ref<Object>>) {
           return x ? std::string("object") : "none";
+        } else if constexpr (std::is_same_v<T, Callback>) {
+          return x.call ? "a callback" : "none";
+        } else if constexpr (std::is_same_v<T, Handle>) {
+          return x.set ? "some" : "none";
         } else {
           if (!x) return "none";
           return pathOf(&x.get()->gameObject()) + "|" + std::string(x.get()->className());

@@ -28,20 +28,40 @@ void AdEventController::OnDisable() {
 }
 
 void AdEventController::Show_MrectBanner_BottomLeft() {
+  countCall(__func__);
   if (AdsController* ads = AdsController::Instance.get()) ads->ShowBanner_Admob(kMrectBottomLeftSlot);
   log().info("Show_MrectBanner_BottomLeft");
 }
 
 void AdEventController::Hide_MrectBanner_BottomLeft() {
+  countCall(__func__);
   if (AdsController* ads = AdsController::Instance.get()) ads->HideBanner_Admob(kMrectBottomLeftSlot);
   log().info("Hide_MrectBanner_BottomLeft");
 }
 
-void AdEventController::Show_SimpleBanner_Top() { log().info("Show_SimpleBanner_Top"); }
-void AdEventController::Show_SimpleBanner_TopRight() { log().info("Show_SimpleBanner_TopRight"); }
-void AdEventController::Show_SimpleBanner_TopLeft() { log().info("Show_SimpleBanner_TopLeft"); }
-void AdEventController::Hide_SimpleBanner_Top() { log().info("Hide_SimpleBanner_Top"); }
-void AdEventController::Hide_SimpleBanner_TopRight() { log().info("Hide_SimpleBanner_TopRight"); }
-void AdEventController::Hide_SimpleBanner_TopLeft() { log().info("Hide_SimpleBanner_TopLeft"); }
+void AdEventController::Show_SimpleBanner_Top() {
+  countCall(__func__);
+  log().info("Show_SimpleBanner_Top");
+}
+void AdEventController::Show_SimpleBanner_TopRight() {
+  countCall(__func__);
+  log().info("Show_SimpleBanner_TopRight");
+}
+void AdEventController::Show_SimpleBanner_TopLeft() {
+  countCall(__func__);
+  log().info("Show_SimpleBanner_TopLeft");
+}
+void AdEventController::Hide_SimpleBanner_Top() {
+  countCall(__func__);
+  log().info("Hide_SimpleBanner_Top");
+}
+void AdEventController::Hide_SimpleBanner_TopRight() {
+  countCall(__func__);
+  log().info("Hide_SimpleBanner_TopRight");
+}
+void AdEventController::Hide_SimpleBanner_TopLeft() {
+  countCall(__func__);
+  log().info("Hide_SimpleBanner_TopLeft");
+}
 
 }  // namespace fareway

@@ -39,23 +39,31 @@ std::vector<std::string> unitIds(const std::vector<Unit>& units, bool testMode, 
 AdmobManager::AdmobManager() = default;
 AdmobManager::~AdmobManager() = default;
 
+void AdmobManager::reflectStatics(fw::Reflection& r) { r.field("_isInitialized", _isInitialized); }
+
 void AdmobManager::reflect(fw::Reflection& r) {
+  reflectStatics(r);
   r.field("_TestMode", _TestMode);
   r.field("StopShowingAdsOnLowEndDevices", StopShowingAdsOnLowEndDevices);
   r.field("minRamSize_GB", minRamSize_GB);
   r.field("deviceRam", deviceRam);
   r.field("lowRam", lowRam);
-  r.field("_bannerLoaded", _bannerLoaded);
-  r.field("_bannerShowing", _bannerShowing);
-  r.field("_bannerShowingForAppOpen", _bannerShowingForAppOpen);
+  r.field("_bannerViews", _bannerViews);
+  r.flags("_bannerLoaded", _bannerLoaded);
+  r.flags("_bannerShowing", _bannerShowing);
+  r.flags("_bannerShowingForAppOpen", _bannerShowingForAppOpen);
   r.field("_BannerAdId", _BannerAdId);
   r.field("_BannerAdUnit", _BannerAdUnit);
+  r.field("_interstitialAd", _interstitialAd);
   r.field("InterstitialAdId", InterstitialAdId);
   r.field("_InterstitialAdUnit", _InterstitialAdUnit);
+  r.field("_rewardedAd", _rewardedAd);
   r.field("RewardedAdId", RewardedAdId);
   r.field("_RewardedAdUnit", _RewardedAdUnit);
+  r.field("_rewardedIntertitialAd", _rewardedIntertitialAd);
   r.field("RewardedInterstitialAdId", RewardedInterstitialAdId);
   r.field("_RewardedInterstitalAdUnit", _RewardedInterstitalAdUnit);
+  r.field("_appOpenAd", _appOpenAd);
   r.field("canShowAppOpen", canShowAppOpen);
   r.field("showFirstOpen", showFirstOpen);
   r.field("_AppOpenAdId", _AppOpenAdId);
@@ -69,6 +77,7 @@ void AdmobManager::reflect(fw::Reflection& r) {
   r.operation("Start_RewardedInterstitial", &AdmobManager::Start_RewardedInterstitial);
   r.operation("Start_AppOpen", &AdmobManager::Start_AppOpen);
   r.operation("Start_UserConsent", &AdmobManager::Start_UserConsent);
+  r.operation("PrintStatus", &AdmobManager::PrintStatus);
   r.operation("InitializeGoogleMobileAdsConsent", &AdmobManager::InitializeGoogleMobileAdsConsent);
   r.operation("InitializeGoogleMobileAds", &AdmobManager::InitializeGoogleMobileAds);
   r.operation("LoadAndShow_BannerAd", &AdmobManager::LoadAndShow_BannerAd);
@@ -81,8 +90,13 @@ void AdmobManager::reflect(fw::Reflection& r) {
   r.operation("ShowInterstitialAd", &AdmobManager::ShowInterstitialAd);
   r.operation("DestroyInterstitialAd", &AdmobManager::DestroyInterstitialAd);
   r.operation("RequestAndLoadRewardedAd", &AdmobManager::RequestAndLoadRewardedAd);
+  r.operation("ShowRewardedAd", &AdmobManager::ShowRewardedAd);
   r.operation("DestroyRewardedlAd", &AdmobManager::DestroyRewardedlAd);
   r.operation("RequestAndLoadRewarded_InterstitalAd", &AdmobManager::RequestAndLoadRewarded_InterstitalAd);
+  r.operation("ShowRewarded_InterstitalAd",
+              static_cast<void (AdmobManager::*)(int, Callback)>(&AdmobManager::ShowRewarded_InterstitalAd));
+  r.operation("ShowRewarded_InterstitalAd", static_cast<void (AdmobManager::*)(int, Callback, Callback)>(
+                                                &AdmobManager::ShowRewarded_InterstitalAd));
   r.operation("DestroyRewarded_InterstitalAd", &AdmobManager::DestroyRewarded_InterstitalAd);
   r.operation("LoadAppOpenAd", &AdmobManager::LoadAppOpenAd);
   r.operation("ShowAdIfAvailable", &AdmobManager::ShowAdIfAvailable);
@@ -129,6 +143,7 @@ fw::Sequence AdmobManager::StartSecond() {
 }
 
 void AdmobManager::Start_Banner() {
+  countCall(__func__);
   _BannerAdId = unitIds(_BannerAdUnit, _TestMode, kTestBannerId);
   const std::size_t slots = _BannerAdUnit.size();
   _bannerViews.clear();
@@ -139,30 +154,35 @@ void AdmobManager::Start_Banner() {
 }
 
 void AdmobManager::Start_Interstitial() {
+  countCall(__func__);
   InterstitialAdId = unitIds(_InterstitialAdUnit, _TestMode, kTestInterstitialId);
   _interstitialAd.clear();
   _interstitialAd.resize(InterstitialAdId.size());
 }
 
 void AdmobManager::Start_Rewarded() {
+  countCall(__func__);
   RewardedAdId = unitIds(_RewardedAdUnit, _TestMode, kTestRewardedId);
   _rewardedAd.clear();
   _rewardedAd.resize(RewardedAdId.size());
 }
 
 void AdmobManager::Start_RewardedInterstitial() {
+  countCall(__func__);
   RewardedInterstitialAdId = unitIds(_RewardedInterstitalAdUnit, _TestMode, kTestRewardedInterstitialId);
   _rewardedIntertitialAd.clear();
   _rewardedIntertitialAd.resize(RewardedInterstitialAdId.size());
 }
 
 void AdmobManager::Start_AppOpen() {
+  countCall(__func__);
   _AppOpenAdId = _TestMode ? std::string(kTestAppOpenId) : trimmed(_AppOpenAdUnit.ANDROID);
 }
 
 // --- Consent and initialisation
 
 void AdmobManager::Start_UserConsent() {
+  countCall(__func__);
   if (network_ == nullptr) return;
   // Consent given in an earlier run: no need to wait for this run's answer.
   if (_consentController->canRequestAds()) InitializeGoogleMobileAds();
@@ -170,6 +190,7 @@ void AdmobManager::Start_UserConsent() {
 }
 
 void AdmobManager::InitializeGoogleMobileAdsConsent() {
+  countCall(__func__);
   if (network_ == nullptr) return;
   adLog("Google Mobile Ads gathering consent.");
   // Completions arrive between frames; the manager may be gone by then.
@@ -187,6 +208,7 @@ void AdmobManager::InitializeGoogleMobileAdsConsent() {
 }
 
 void AdmobManager::InitializeGoogleMobileAds() {
+  countCall(__func__);
   if (network_ == nullptr || _isInitialized.has_value()) return;
   _isInitialized = false;
   if (!_TestMode && _consentController->canRequestAds()) {
@@ -248,6 +270,7 @@ fw::Sequence AdmobManager::InitiliazeAdUnits() {
 // --- Log lines
 
 void AdmobManager::PrintStatus(const std::string& _string, bool errorLog) {
+  countCall(__func__);
   runtime().log().info(errorLog ? adLogLine(_string) : _string);
 }
 

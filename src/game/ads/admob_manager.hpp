@@ -96,6 +96,7 @@ class AdmobManager : public fw::Behaviour {
   AdmobManager();
   ~AdmobManager() override;
 
+  static void reflectStatics(fw::Reflection& r);
   void reflect(fw::Reflection& r) override;
   // Works through its operations, callbacks and sequences only, never per frame.
   bool receivesFrameUpdates() const override { return false; }

@@ -14,6 +14,7 @@ std::string trueFalse(bool value) { return value ? "True" : "False"; }
 }  // namespace
 
 void AdmobManager::LoadAppOpenAd() {
+  countCall(__func__);
   adLog("Loading app open ad.");
   if (gated()) return;
   if (_appOpenAd) {
@@ -49,6 +50,7 @@ void AdmobManager::LoadAppOpenAd() {
 }
 
 void AdmobManager::ShowAdIfAvailable() {
+  countCall(__func__);
   if (gated()) return;
   if (!canShowAppOpen) {
     // Swallowed once, after a full-screen ad the facade showed.
@@ -66,6 +68,7 @@ void AdmobManager::ShowAdIfAvailable() {
 }
 
 void AdmobManager::DestroyAppOpenAd() {
+  countCall(__func__);
   if (gated()) return;
   if (_appOpenAd) {
     adLog("Destroying app open ad.");

@@ -13,6 +13,7 @@ std::string slotText(int index) { return "_bannerViews " + std::to_string(index)
 }  // namespace
 
 void AdmobManager::LoadAndShow_BannerAd(int index) {
+  countCall(__func__);
   adLog("_Banner LoadAndShow called ");
   if (gated()) return;
   if (_BannerAdUnit.empty()) {
@@ -74,6 +75,7 @@ bool AdmobManager::bannerChecksFail(int index) {
 }
 
 void AdmobManager::Show_BannerAd(int index) {
+  countCall(__func__);
   adLog("_Banner Show");
   if (bannerChecksFail(index)) return;
   const auto slot = static_cast<std::size_t>(index);
@@ -88,6 +90,7 @@ void AdmobManager::Show_BannerAd(int index) {
 }
 
 void AdmobManager::Hide_BannerAd(int index) {
+  countCall(__func__);
   adLog("_Banner Hide");
   if (bannerChecksFail(index)) return;
   const auto slot = static_cast<std::size_t>(index);
@@ -96,6 +99,7 @@ void AdmobManager::Hide_BannerAd(int index) {
 }
 
 void AdmobManager::Destroy_BannerAd(int index) {
+  countCall(__func__);
   adLog("_Banner Destroy");
   if (bannerChecksFail(index)) return;
   const auto slot = static_cast<std::size_t>(index);
@@ -108,6 +112,7 @@ void AdmobManager::Destroy_BannerAd(int index) {
 }
 
 void AdmobManager::HideBannersForOpenApp() {
+  countCall(__func__);
   for (std::size_t i = 0; i < _bannerShowing.size(); ++i) {
     if (!_bannerShowing[i]) continue;
     _bannerShowingForAppOpen[i] = true;
@@ -116,6 +121,7 @@ void AdmobManager::HideBannersForOpenApp() {
 }
 
 void AdmobManager::ShowBannersForOpenApp() {
+  countCall(__func__);
   for (std::size_t i = 0; i < _bannerShowingForAppOpen.size(); ++i) {
     if (!_bannerShowingForAppOpen[i]) continue;
     _bannerShowingForAppOpen[i] = false;

@@ -9,6 +9,7 @@
 namespace fareway {
 
 void AdmobManager::RequestAndLoadInterstitialAd(int index) {
+  countCall(__func__);
   if (gated() || _InterstitialAdUnit.empty()) return;
   if (index < 0 || index >= static_cast<int>(InterstitialAdId.size())) {
     adLog("_interstitialAd " + std::to_string(index) + " is Out of bound");
@@ -56,6 +57,7 @@ void AdmobManager::RequestAndLoadInterstitialAd(int index) {
 }
 
 void AdmobManager::ShowInterstitialAd(int index) {
+  countCall(__func__);
   if (gated()) return;
   if (_InterstitialAdUnit.empty()) {
     adLog("_InterstitialAdUnit is Null");
@@ -75,6 +77,7 @@ void AdmobManager::ShowInterstitialAd(int index) {
 }
 
 void AdmobManager::DestroyInterstitialAd(int index) {
+  countCall(__func__);
   if (gated()) return;
   if (_InterstitialAdUnit.empty()) {
     adLog("_InterstitialAdUnit is Null");

@@ -30,6 +30,7 @@ void invoke(const AdmobManager::Callback& callback) {
 // --- Rewarded
 
 void AdmobManager::RequestAndLoadRewardedAd(int index) {
+  countCall(__func__);
   if (gated()) return;
   if (_RewardedAdUnit.empty()) {
     adLog("_RewardedAdUnit is Null");
@@ -81,6 +82,7 @@ void AdmobManager::subscribeRewarded(fw::ads::RewardedAd& ad, int index) {
 }
 
 void AdmobManager::ShowRewardedAd(int index, Callback _reward, Callback _failed) {
+  countCall(__func__);
   if (gated()) return;
   if (_RewardedAdUnit.empty()) {
     adLog("_RewardedAdUnit is Null");
@@ -100,6 +102,7 @@ void AdmobManager::ShowRewardedAd(int index, Callback _reward, Callback _failed)
 }
 
 void AdmobManager::DestroyRewardedlAd(int index) {
+  countCall(__func__);
   if (gated()) return;
   if (_RewardedAdUnit.empty()) {
     adLog("_RewardedAdUnit is Null");
@@ -116,6 +119,7 @@ void AdmobManager::DestroyRewardedlAd(int index) {
 // --- Rewarded interstitial
 
 void AdmobManager::RequestAndLoadRewarded_InterstitalAd(int index) {
+  countCall(__func__);
   if (gated()) return;
   if (_RewardedInterstitalAdUnit.empty()) {
     adLog("_RewardedInterstitalAdUnit is Null");
@@ -180,6 +184,7 @@ void AdmobManager::showRewardedInterstitial(int index, Callback _reward, bool lo
 }
 
 void AdmobManager::ShowRewarded_InterstitalAd(int index, Callback _reward) {
+  countCall(__func__);
   if (gated()) return;
   if (_RewardedInterstitalAdUnit.empty()) {
     adLog("_RewardedInterstitalAdUnit is Null");
@@ -198,6 +203,7 @@ void AdmobManager::ShowRewarded_InterstitalAd(int index, Callback _reward) {
 }
 
 void AdmobManager::ShowRewarded_InterstitalAd(int index, Callback _reward, Callback _failed) {
+  countCall(__func__);
   if (gated()) return;
   if (_RewardedInterstitalAdUnit.empty()) {
     adLog("_RewardedInterstitalAdUnit is Null");
@@ -219,6 +225,7 @@ void AdmobManager::ShowRewarded_InterstitalAd(int index, Callback _reward, Callb
 }
 
 void AdmobManager::DestroyRewarded_InterstitalAd(int index) {
+  countCall(__func__);
   if (gated()) return;
   if (_RewardedInterstitalAdUnit.empty()) {
     adLog("_RewardedInterstitalAdUnit is Null");

@@ -36,6 +36,18 @@ void AdsController::reflect(fw::Reflection& r) {
   r.operation("HideBanner_Admob", &AdsController::HideBanner_Admob);
   r.operation("DestroyBanner_Admob", &AdsController::DestroyBanner_Admob);
   r.operation("ShowInterstitial", &AdsController::ShowInterstitial);
+  r.operation("ShowInterstitial_Loading", &AdsController::ShowInterstitial_Loading);
+  r.operation("ShowRewardedAd", &AdsController::ShowRewardedAd);
+  r.operation("ShowRewarded_Loading", &AdsController::ShowRewarded_Loading);
+  r.operation("ShowRewardedAd_Admob",
+              static_cast<void (AdsController::*)(Callback)>(&AdsController::ShowRewardedAd_Admob));
+  r.operation("ShowRewardedAd_Admob",
+              static_cast<void (AdsController::*)(Callback, Callback)>(&AdsController::ShowRewardedAd_Admob));
+  r.operation("ShowRewardedAd_Loading_Admob",
+              static_cast<void (AdsController::*)(Callback)>(&AdsController::ShowRewardedAd_Loading_Admob));
+  r.operation("ShowRewardedAd_Loading_Admob", static_cast<void (AdsController::*)(Callback, Callback)>(
+                                                  &AdsController::ShowRewardedAd_Loading_Admob));
+  r.operation("PrintStatus", &AdsController::PrintStatus);
 }
 
 // --- Life
@@ -61,45 +73,78 @@ void AdsController::Start() {
 
 void AdsController::OnApplicationQuit() { runtime().services().setSleepTimeout(sleepTimeoutBefore_); }
 
-void AdsController::PrintStatus(const std::string&, bool) {}
+void AdsController::PrintStatus(const std::string&, bool) { countCall(__func__); }
 
 // --- Public placements
 
-void AdsController::ShowBanner_TopAdoptive() { ShowBanner_Admob(kTopAdaptiveSlot); }
-void AdsController::HideBanner_TopAdoptive() { HideBanner_Admob(kTopAdaptiveSlot); }
-void AdsController::ShowBanner_TopLeft() { ShowBanner_Admob(kTopLeftSlot); }
-void AdsController::HideBanner_TopLeft() { HideBanner_Admob(kTopLeftSlot); }
-void AdsController::ShowBanner_MrectBottomLeft() { ShowBanner_Admob(kMrectBottomLeftSlot); }
-void AdsController::HideBanner_MrectBottomLeft() { HideBanner_Admob(kMrectBottomLeftSlot); }
+void AdsController::ShowBanner_TopAdoptive() {
+  countCall(__func__);
+  ShowBanner_Admob(kTopAdaptiveSlot);
+}
+void AdsController::HideBanner_TopAdoptive() {
+  countCall(__func__);
+  HideBanner_Admob(kTopAdaptiveSlot);
+}
+void AdsController::ShowBanner_TopLeft() {
+  countCall(__func__);
+  ShowBanner_Admob(kTopLeftSlot);
+}
+void AdsController::HideBanner_TopLeft() {
+  countCall(__func__);
+  HideBanner_Admob(kTopLeftSlot);
+}
+void AdsController::ShowBanner_MrectBottomLeft() {
+  countCall(__func__);
+  ShowBanner_Admob(kMrectBottomLeftSlot);
+}
+void AdsController::HideBanner_MrectBottomLeft() {
+  countCall(__func__);
+  HideBanner_Admob(kMrectBottomLeftSlot);
+}
 
 void AdsController::HideAllBanners() {
+  countCall(__func__);
   AdmobManager* manager = _admobManager.get();
   if (manager == nullptr) return;
   for (std::size_t i = 0; i < manager->_BannerAdUnit.size(); ++i) HideBanner_Admob(static_cast<int>(i));
 }
 
-void AdsController::ShowInterstitialAd_Admob() { ShowInterstitial(0); }
-void AdsController::ShowInterstitialAd_Loading_Admob() { ShowInterstitial_Loading(0, false, true, true); }
-void AdsController::ShowRewardedAd_Admob(Callback _reward) { ShowRewardedAd(0, std::move(_reward), nullptr); }
+void AdsController::ShowInterstitialAd_Admob() {
+  countCall(__func__);
+  ShowInterstitial(0);
+}
+void AdsController::ShowInterstitialAd_Loading_Admob() {
+  countCall(__func__);
+  ShowInterstitial_Loading(0, false, true, true);
+}
+void AdsController::ShowRewardedAd_Admob(Callback _reward) {
+  countCall(__func__);
+  ShowRewardedAd(0, std::move(_reward), nullptr);
+}
 void AdsController::ShowRewardedAd_Admob(Callback _reward, Callback _failed) {
+  countCall(__func__);
   ShowRewardedAd(0, std::move(_reward), std::move(_failed));
 }
 void AdsController::ShowRewardedAd_Loading_Admob(Callback _reward) {
+  countCall(__func__);
   ShowRewarded_Loading(0, std::move(_reward), nullptr, false, true, true);
 }
 void AdsController::ShowRewardedAd_Loading_Admob(Callback _reward, Callback _failed) {
+  countCall(__func__);
   ShowRewarded_Loading(0, std::move(_reward), std::move(_failed), false, true, true);
 }
 void AdsController::Test_ShowReward() {
+  countCall(__func__);
   ShowRewardedAd(0, [self = fw::Ref<AdsController>(this)] {
     if (AdsController* facade = self.get()) facade->Test_Reward();
   }, nullptr);
 }
-void AdsController::Test_Reward() {}
+void AdsController::Test_Reward() { countCall(__func__); }
 
 // --- Banners
 
 void AdsController::ShowBanner_Admob(int index) {
+  countCall(__func__);
   AdmobManager* manager = _admobManager.get();
   if (manager == nullptr || manager->_BannerAdUnit.empty() || _adsRemoved) return;
   if (ads_slots::flag(manager->_bannerLoaded, index) && !ads_slots::flag(manager->_bannerShowing, index)) {
@@ -115,6 +160,7 @@ void AdsController::ShowBanner_Admob(int index) {
 }
 
 void AdsController::HideBanner_Admob(int index) {
+  countCall(__func__);
   AdmobManager* manager = _admobManager.get();
   if (manager == nullptr || _adsRemoved) return;
   if (index < 0 || static_cast<std::size_t>(index) >= manager->_BannerAdUnit.size()) return;
@@ -122,6 +168,7 @@ void AdsController::HideBanner_Admob(int index) {
 }
 
 void AdsController::DestroyBanner_Admob(int index) {
+  countCall(__func__);
   AdmobManager* manager = _admobManager.get();
   if (manager == nullptr || _adsRemoved) return;
   if (index < 0 || static_cast<std::size_t>(index) >= manager->_BannerAdUnit.size()) return;
@@ -139,6 +186,7 @@ bool AdsController::showReadyInterstitial(int index) {
 }
 
 void AdsController::ShowInterstitial(int index) {
+  countCall(__func__);
   AdmobManager* manager = _admobManager.get();
   if (manager == nullptr || manager->_InterstitialAdUnit.empty() || _adsRemoved) return;
   if (!showReadyInterstitial(index)) manager->RequestAndLoadInterstitialAd(index);
@@ -146,12 +194,14 @@ void AdsController::ShowInterstitial(int index) {
 
 void AdsController::ShowInterstitial_Loading(int index, bool showWhenLoaded, bool showbackGround,
                                              bool pauseTimeScale) {
+  countCall(__func__);
   AdmobManager* manager = _admobManager.get();
   if (manager == nullptr || manager->_InterstitialAdUnit.empty() || _adsRemoved) return;
   StartSequence(Countdown(CountdownAd::Interstitial, index, {}, {}, showWhenLoaded, showbackGround, pauseTimeScale));
 }
 
 void AdsController::ShowRewardedAd(int index, Callback _reward, Callback _failed) {
+  countCall(__func__);
   // The ads-removed flag does not cover rewarded ads: the player asks for them.
   AdmobManager* manager = _admobManager.get();
   if (manager == nullptr || manager->_RewardedAdUnit.empty()) return;
@@ -170,6 +220,7 @@ void AdsController::ShowRewardedAd(int index, Callback _reward, Callback _failed
 
 void AdsController::ShowRewarded_Loading(int index, Callback _reward, Callback _failed, bool showWhenLoaded,
                                          bool showbackGround, bool pauseTimeScale) {
+  countCall(__func__);
   AdmobManager* manager = _admobManager.get();
   if (manager == nullptr || manager->_RewardedAdUnit.empty()) return;
   StartSequence(Countdown(CountdownAd::Rewarded, index, std::move(_reward), std::move(_failed), showWhenLoaded,

@@ -27,6 +27,7 @@ void FireBaseInitializer::Awake() {
 }
 
 void FireBaseInitializer::OnFireBase() {
+  countCall(__func__);
   fw::analytics::Analytics* analytics = runtime().module<fw::analytics::Analytics>();
   if (analytics == nullptr) {
     // A run without the service (no data folder to keep its events in).
@@ -51,6 +52,7 @@ void FireBaseInitializer::OnFireBase() {
 }
 
 void FireBaseInitializer::InitializeFirebase() {
+  countCall(__func__);
   _firebaseInitialized = true;
   if (FirebaseAnalyticsHandler* forwarder = FirebaseAnalyticsHandler::Instance.get()) {
     forwarder->InitializeFirebase_Analytics();

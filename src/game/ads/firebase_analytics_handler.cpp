@@ -32,6 +32,7 @@ fw::analytics::Analytics* FirebaseAnalyticsHandler::service() const {
 }
 
 void FirebaseAnalyticsHandler::InitializeFirebase_Analytics() {
+  countCall(__func__);
   fw::analytics::Analytics* analytics = service();
   log().info("Enabling data collection.");
   if (analytics != nullptr) analytics->setAnalyticsCollectionEnabled(true);
@@ -45,6 +46,7 @@ void FirebaseAnalyticsHandler::InitializeFirebase_Analytics() {
 
 void FirebaseAnalyticsHandler::LogFirebaseEvent(std::string eventName, std::string parameterName,
                                                 std::string parameterValue) {
+  countCall(__func__);
   if (!isInitialized) return;
   if (fw::analytics::Analytics* analytics = service()) {
     analytics->logEvent(eventName, {fw::analytics::Parameter(std::move(parameterName), std::move(parameterValue))});
@@ -52,6 +54,7 @@ void FirebaseAnalyticsHandler::LogFirebaseEvent(std::string eventName, std::stri
 }
 
 void FirebaseAnalyticsHandler::LogFirebaseEvent(std::string eventName) {
+  countCall(__func__);
   std::string state;
   if (FireBaseInitializer* initializer = FireBaseInitializer::Instance.get()) {
     state = initializer->_firebaseInitialized ? "True" : "False";

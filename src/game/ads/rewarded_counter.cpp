@@ -35,10 +35,12 @@ void RewardedCounter::OnEnable() {
 }
 
 void RewardedCounter::ShowRewarded() {
+  countCall(__func__);
   // Asks for no ad: the placement that shows the rewarded ad calls Rewarded().
 }
 
 void RewardedCounter::Rewarded() {
+  countCall(__func__);
   _WatchCount = Progress::addCapped(_WatchCount, 1);
   prefs().setInt(_CountKey, _WatchCount);
   prefs().save();
@@ -51,7 +53,10 @@ void RewardedCounter::Rewarded() {
   }
 }
 
-void RewardedCounter::Destroyit() { gameObject().setActive(false); }
+void RewardedCounter::Destroyit() {
+  countCall(__func__);
+  gameObject().setActive(false);
+}
 
 void RewardedCounter::play(fw::AudioClip* clip) {
   // Without a sound player the count still goes on; the scene is told.

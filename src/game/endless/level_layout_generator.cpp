@@ -18,7 +18,9 @@ void LevelLayoutGenerator::reflect(fw::Reflection& r) {
   r.field("spawnOrigin", spawnOrigin);
   r.field("spawnPosition", spawnPosition);
   r.field("chunksToSpawn", chunksToSpawn);
+  r.operation("PickNextChunk", &LevelLayoutGenerator::PickNextChunk);
   r.operation("PickAndSpawnChunk", &LevelLayoutGenerator::PickAndSpawnChunk);
+  r.operation("UpdateSpawnOrigin", &LevelLayoutGenerator::UpdateSpawnOrigin);
 }
 
 void LevelLayoutGenerator::OnEnable() {
@@ -57,6 +59,7 @@ void LevelLayoutGenerator::Update() {
 }
 
 LevelChunkData* LevelLayoutGenerator::PickNextChunk() {
+  countCall(__func__);
   const LevelChunkData* previous = previousChunk.get();
   if (previous == nullptr) {
     log().error("Endless road: no chunk has been laid to follow on from");
@@ -78,6 +81,7 @@ LevelChunkData* LevelLayoutGenerator::PickNextChunk() {
 }
 
 void LevelLayoutGenerator::PickAndSpawnChunk() {
+  countCall(__func__);
   const fw::Vec3 before = spawnPosition;
   LevelChunkData* kind = PickNextChunk();
   if (kind == nullptr) return;
@@ -98,6 +102,9 @@ void LevelLayoutGenerator::PickAndSpawnChunk() {
   runtime().instantiate(chunk, spawnOrigin + spawnPosition, fw::Quat(1.0f, 0.0f, 0.0f, 0.0f));
 }
 
-void LevelLayoutGenerator::UpdateSpawnOrigin(fw::Vec3 originDelta) { spawnOrigin += originDelta; }
+void LevelLayoutGenerator::UpdateSpawnOrigin(fw::Vec3 originDelta) {
+  countCall(__func__);
+  spawnOrigin += originDelta;
+}
 
 }  // namespace fareway

@@ -125,19 +125,25 @@ void GamePlay::setDrivingComponents(bool enabled) {
 }
 
 void GamePlay::ControlActive() {
+  countCall(__func__);
   setShown(BlackImage, false);
   setShown(ControlBtns, true);
   setDrivingComponents(true);
 }
 
 void GamePlay::ControlDisable() {
+  countCall(__func__);
   setDrivingComponents(false);
   setShown(ControlBtns, false);
 }
 
-void GamePlay::EngineStartCalling() { ControlActive(); }
+void GamePlay::EngineStartCalling() {
+  countCall(__func__);
+  ControlActive();
+}
 
 void GamePlay::ChangeControl() {
+  countCall(__func__);
   switch (prefs().getInt(keys::control, 0)) {
     case 0:
       log().info("Switch Control");
@@ -155,19 +161,35 @@ void GamePlay::ChangeControl() {
   }
 }
 
-void GamePlay::KinematicOff() { bus::setKinematic(theBus(), false); }
+void GamePlay::KinematicOff() {
+  countCall(__func__);
+  bus::setKinematic(theBus(), false);
+}
 
-void GamePlay::EngineSound() { playSound(StartEngineMessage); }
+void GamePlay::EngineSound() {
+  countCall(__func__);
+  playSound(StartEngineMessage);
+}
 
-void GamePlay::HornPlay() { playSound(horn); }
+void GamePlay::HornPlay() {
+  countCall(__func__);
+  playSound(horn);
+}
 
 // --- Settings
 
-void GamePlay::SetVolume(float vol) { musicVolume = vol; }
+void GamePlay::SetVolume(float vol) {
+  countCall(__func__);
+  musicVolume = vol;
+}
 
-void GamePlay::SetSfx(float vol) { SfxVolume = vol; }
+void GamePlay::SetSfx(float vol) {
+  countCall(__func__);
+  SfxVolume = vol;
+}
 
 void GamePlay::Quality(std::string value) {
+  countCall(__func__);
   // Each indicator is hidden while its own quality is the chosen one.
   bool matched = false;
   if (value == "low") {
@@ -200,22 +222,26 @@ fw::Sequence GamePlay::SuccessChanged() {
 // --- Leaving the level
 
 void GamePlay::Resume() {
+  countCall(__func__);
   runtime().time().setTimeScale(1.0);
   setShown(pausePanel, false);
   if (fw::GameObject* bus = theBus()) bus->setActive(true);
 }
 
 void GamePlay::Restart() {
+  countCall(__func__);
   runtime().time().setTimeScale(1.0);
   if (fw::Scene* scene = runtime().activeScene()) runtime().loadScene(scene->buildIndex());
 }
 
 void GamePlay::Menu() {
+  countCall(__func__);
   runtime().time().setTimeScale(1.0);
   runtime().loadScene(1);
 }
 
 void GamePlay::Next() {
+  countCall(__func__);
   runtime().time().setTimeScale(1.0);
   if (Selection::levelNo <= 9) {
     ++Selection::levelNo;

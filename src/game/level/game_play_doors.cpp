@@ -51,6 +51,7 @@ void GamePlay::openDoor() {
 }
 
 void GamePlay::DoorOpen() {
+  countCall(__func__);
   PlayerCollisionControl* handler = PlayerCollisionControl::Instance.get();
   if (handler != nullptr) handler->isDoorPress = true;
   if (fw::AudioSource* click = DoorbtnSound.get()) click->play();

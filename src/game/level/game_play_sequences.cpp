@@ -43,9 +43,13 @@ void GamePlay::countOn(const fw::Ref<fw::Text>& label, int from, int to) {
   });
 }
 
-void GamePlay::Pause() { StartSequence(loadPaused()); }
+void GamePlay::Pause() {
+  countCall(__func__);
+  StartSequence(loadPaused());
+}
 
 void GamePlay::LevelComplete() {
+  countCall(__func__);
   bus::setMobileButtonsEnabled(&gameObject(), false);
   enableChaseCamera();
   StartSequence(loadComplete());
@@ -54,6 +58,7 @@ void GamePlay::LevelComplete() {
 void GamePlay::LevelFail() { LevelFail(FailReason::Unsaid); }
 
 void GamePlay::LevelFail(FailReason reason) {
+  countCall(__func__);
   bus::setMobileButtonsEnabled(&gameObject(), false);
   enableChaseCamera();
   StartSequence(loadFail(reason));

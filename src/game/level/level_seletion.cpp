@@ -91,12 +91,14 @@ void LevelSeletion::placeLevel(const std::vector<fw::Ref<fw::GameObject>>& objec
 }
 
 void LevelSeletion::selectLevel() {
+  countCall(__func__);
   if (Selection::mode == 1) placeLevel(levels, PlayerPos, Selection::levelNo);
   if (Selection::mode == 2) placeLevel(levelsTwo, PlayerPosTwo, Selection::levelNo);
   StartSequence(TextureChange());
 }
 
 fw::Sequence LevelSeletion::TextureChange() {
+  countCall(__func__);
   co_await fw::Wait(kLiveryDelay);
   PlayerCollisionControl* handler = PlayerCollisionControl::Instance.get();
   if (handler == nullptr) co_return;

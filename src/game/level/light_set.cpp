@@ -46,10 +46,12 @@ void LightSet::Start() {
 }
 
 void LightSet::Skybox_Fun() {
+  countCall(__func__);
   if (fw::RenderSettings* look = sceneLook(runtime())) look->skybox = mat1;
 }
 
 void LightSet::lighting_T() {
+  countCall(__func__);
   if (fw::RenderSettings* look = sceneLook(runtime())) look->ambientLight = kNightAmbient;
 }
 

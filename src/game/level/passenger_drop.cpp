@@ -14,6 +14,7 @@ void PassengerDrop::reflect(fw::Reflection& r) {
 }
 
 fw::Sequence PassengerDrop::DisableCutScene() {
+  countCall(__func__);
   if (PlayerCollisionControl* handler = PlayerCollisionControl::Instance.get()) {
     setShown(handler->FinishParticles, true);
   }

@@ -17,6 +17,7 @@ void PassengerPick::reflect(fw::Reflection& r) {
 }
 
 fw::Sequence PassengerPick::DisableCutScene() {
+  countCall(__func__);
   co_await fw::Wait(kBeforeFade);
 
   runtime().time().setTimeScale(1.0);

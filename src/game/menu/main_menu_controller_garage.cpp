@@ -52,6 +52,7 @@ void MainMenuControllerOrvantaQX_Ridemark::showOwned(bool owned) {
 }
 
 void MainMenuControllerOrvantaQX_Ridemark::SelectCar() {
+  countCall(__func__);
   tap();
   if (carNumber < 1 || carNumber > 4) return;
   for (std::size_t k = 0; k < Specification.size() && k < 4; ++k) {
@@ -69,6 +70,7 @@ void MainMenuControllerOrvantaQX_Ridemark::SelectCar() {
 }
 
 void MainMenuControllerOrvantaQX_Ridemark::CarNumberIncrease() {
+  countCall(__func__);
   tap();
   if (carNumber >= 1 && carNumber <= 3) {
     setShown(left, true);
@@ -79,6 +81,7 @@ void MainMenuControllerOrvantaQX_Ridemark::CarNumberIncrease() {
 }
 
 void MainMenuControllerOrvantaQX_Ridemark::CarNumberDecrease() {
+  countCall(__func__);
   tap();
   if (carNumber >= 2 && carNumber <= 4) {
     setShown(right, true);
@@ -89,6 +92,7 @@ void MainMenuControllerOrvantaQX_Ridemark::CarNumberDecrease() {
 }
 
 void MainMenuControllerOrvantaQX_Ridemark::BuyMethod() {
+  countCall(__func__);
   const BusOffer* offer = offerFor(carNumber);
   if (offer == nullptr) return;
   if (prefs().getInt(keys::coins) >= offer->price) {
@@ -107,6 +111,7 @@ void MainMenuControllerOrvantaQX_Ridemark::BuyMethod() {
 }
 
 void MainMenuControllerOrvantaQX_Ridemark::truckSelection(std::string value) {
+  countCall(__func__);
   if (value == "select") {
     showCameras(false, false, true);
     prefs().setInt(keys::selectedTruck, i);

@@ -14,6 +14,7 @@ constexpr std::size_t kShownWhileLoading = 6;
 }  // namespace
 
 fw::Sequence MainMenuControllerOrvantaQX_Ridemark::load_Loading() {
+  countCall(__func__);
   co_await fw::Wait(0.0);
   if (fw::GameObject* hidden = gameObject().child(kHiddenWhileLoading)) hidden->setActive(false);
   if (fw::GameObject* shown = gameObject().child(kShownWhileLoading)) shown->setActive(true);
@@ -21,10 +22,12 @@ fw::Sequence MainMenuControllerOrvantaQX_Ridemark::load_Loading() {
 }
 
 void MainMenuControllerOrvantaQX_Ridemark::LoadScene(std::string SceneName) {
+  countCall(__func__);
   StartSequence(LoadSceneAsync(std::move(SceneName)));
 }
 
 fw::Sequence MainMenuControllerOrvantaQX_Ridemark::LoadSceneAsync(std::string SceneName) {
+  countCall(__func__);
   std::shared_ptr<fw::AsyncOperation> load = runtime().loadSceneAsync(SceneName);
   // An unknown name has already been written to the log by the runtime; the menu stays.
   if (load == nullptr) co_return;

@@ -175,11 +175,18 @@ fw::Sequence MainMenuControllerOrvantaQX_Ridemark::SuccessChanged() {
 
 // --- Settings
 
-void MainMenuControllerOrvantaQX_Ridemark::updatevolume(float volume) { musicVolume = volume; }
+void MainMenuControllerOrvantaQX_Ridemark::updatevolume(float volume) {
+  countCall(__func__);
+  musicVolume = volume;
+}
 
-void MainMenuControllerOrvantaQX_Ridemark::updateAudioListner(float volume) { AudioVolume = volume; }
+void MainMenuControllerOrvantaQX_Ridemark::updateAudioListner(float volume) {
+  countCall(__func__);
+  AudioVolume = volume;
+}
 
 void MainMenuControllerOrvantaQX_Ridemark::Quality(std::string value) {
+  countCall(__func__);
   // Which indicator is hidden marks the choice; the choice is shown only, not applied.
   const fw::Ref<fw::GameObject>* chosen = nullptr;
   if (value == "low") chosen = &Low;

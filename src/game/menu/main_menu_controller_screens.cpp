@@ -9,6 +9,7 @@
 namespace fareway {
 
 void MainMenuControllerOrvantaQX_Ridemark::MainMenuSelection(std::string value) {
+  countCall(__func__);
   if (value == "play") {
     showCameras(false, true, false);
     tap();
@@ -58,6 +59,7 @@ void MainMenuControllerOrvantaQX_Ridemark::MainMenuSelection(std::string value) 
 }
 
 void MainMenuControllerOrvantaQX_Ridemark::Modeselection(std::string value) {
+  countCall(__func__);
   if (value != "Outdoor" && value != "Indoor" && value != "Endless") return;
   requestLoadingInterstitial();
   if (value == "Outdoor") {
@@ -89,6 +91,7 @@ void MainMenuControllerOrvantaQX_Ridemark::Modeselection(std::string value) {
 }
 
 void MainMenuControllerOrvantaQX_Ridemark::LevelsSelection(std::string value) {
+  countCall(__func__);
   // Exactly "Level1" to "Level15": no sign, no leading zero, no other case.
   int level = 0;
   for (int n = 1; n <= kLastLevelCommand; ++n) {
@@ -103,6 +106,7 @@ void MainMenuControllerOrvantaQX_Ridemark::LevelsSelection(std::string value) {
 }
 
 void MainMenuControllerOrvantaQX_Ridemark::ExitSelection(std::string value) {
+  countCall(__func__);
   if (value == "yes") {
     tap();
     runtime().services().quit();
@@ -113,6 +117,9 @@ void MainMenuControllerOrvantaQX_Ridemark::ExitSelection(std::string value) {
   }
 }
 
-void MainMenuControllerOrvantaQX_Ridemark::adslink() { openLink(links.storePage); }
+void MainMenuControllerOrvantaQX_Ridemark::adslink() {
+  countCall(__func__);
+  openLink(links.storePage);
+}
 
 }  // namespace fareway

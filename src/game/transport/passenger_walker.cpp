@@ -35,6 +35,7 @@ void PassengerWalker::Start() {
 }
 
 void PassengerWalker::pick() {
+  countCall(__func__);
   playAnimation("Walk");
   iswalk = true;
 }

@@ -72,6 +72,9 @@ class ConsentInformation {
   std::optional<ConsentDialogOnScreen> dialog(const Display& display) const;
   // The player's answer to the dialog; false when no dialog is up.
   bool answerDialog(ConsentChoice choice);
+  // As if the user had answered in an earlier run: the answer is stored,
+  // and ads may be requested before anything is asked.
+  void answerFromEarlierRun(ConsentChoice choice) { answer(choice); }
   // A press on the dialog's buttons answers it. True when the dialog is up
   // (it takes every press while it is).
   bool press(const Vec2& pixel, const Display& display);

@@ -148,8 +148,8 @@ void MobileAds::releaseHeldRequests() {
   for (auto& request : held) request();
 }
 
-AdValue MobileAds::paidValue(AdFormat format) const {
-  AdValue value = outcomes_.ad(format).paidValue;
+AdValue MobileAds::paidValue(AdFormat format) {
+  AdValue value = outcomes_.takePaid(format);
   value.personalized = consent_->choice() != ConsentChoice::Declined;
   return value;
 }

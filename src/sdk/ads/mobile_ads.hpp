@@ -167,8 +167,9 @@ class MobileAds final : public RuntimeModule {
   void releaseHeldRequests();
   void serveFullScreen(AdFormat format, const std::string& unitId, FillCallback done);
   void serveBanner(BannerView& view);
-  // What an impression earns now, marked by the consent answer.
-  AdValue paidValue(AdFormat format) const;
+  // What an impression earns now (a scripted next amount is used up),
+  // marked by the consent answer.
+  AdValue paidValue(AdFormat format);
 
   FullScreenAd* findAd(std::uint64_t id) const;
   BannerView* findBanner(std::uint64_t id) const;

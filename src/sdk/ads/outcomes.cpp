@@ -84,6 +84,14 @@ Outcomes::Outcomes() {
   for (AdFormat f : kAdFormats) ad(f).paidValue.valueMicros = kDefaultPaidMicros[static_cast<std::size_t>(f)];
 }
 
+AdValue Outcomes::takePaid(AdFormat format) {
+  std::optional<AdValue>& next = nextPaid_[static_cast<std::size_t>(format)];
+  if (!next) return ad(format).paidValue;
+  const AdValue value = std::move(*next);
+  next.reset();
+  return value;
+}
+
 std::optional<std::string> Outcomes::apply(ScriptTarget target, const Outcome& outcome) {
   using Kind = Outcome::Kind;
   const auto notFor = [&] {

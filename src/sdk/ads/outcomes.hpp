@@ -78,6 +78,14 @@ class Outcomes {
   ConsentScript& consent() { return consent_; }
   const ConsentScript& consent() const { return consent_; }
 
+  // The next impression of that format (a banner's first display, a
+  // full-screen ad's show) pays this instead of the script's paidValue.
+  void payNext(AdFormat format, AdValue value) {
+    nextPaid_[static_cast<std::size_t>(format)] = std::move(value);
+  }
+  // What an impression of that format pays now; a payNext value is used up.
+  AdValue takePaid(AdFormat format);
+
   // Applies one `ads TARGET OUTCOME` line. Fill, no-fill, error and null
   // replace how loads end and clear a show failure; show-fail makes loads fill
   // and shows fail; latency changes only the latency. Returns why, when the
@@ -86,6 +94,7 @@ class Outcomes {
 
  private:
   std::array<AdScript, kAdFormats.size()> ads_;
+  std::array<std::optional<AdValue>, kAdFormats.size()> nextPaid_;
   InitScript init_;
   ConsentScript consent_;
 };
