@@ -119,9 +119,9 @@ Vec3 fogTerms(const RenderSettings& s) {
 
 }  // namespace
 
-SceneRenderer::Surface::Surface(const char* name, bool pointLights)
-    : program(name, shaders::surfaceSource(shaders::kSurfaceVertex, pointLights),
-              shaders::surfaceSource(shaders::kSurfaceFragment, pointLights)) {
+SceneRenderer::Surface::Surface(const std::string& name, bool pointLights, bool exponentialFog)
+    : program(name, shaders::surfaceSource(shaders::kSurfaceVertex, pointLights, exponentialFog),
+              shaders::surfaceSource(shaders::kSurfaceFragment, pointLights, exponentialFog)) {
   model = program.uniform("uModel");
   normalMatrix = program.uniform("uNormalMatrix");
   uvTransform = program.uniform("uUvTransform");
@@ -129,11 +129,14 @@ SceneRenderer::Surface::Surface(const char* name, bool pointLights)
   lit = program.uniform("uLit");
 }
 
+SceneRenderer::Surfaces::Surfaces(bool exponentialFog)
+    : plain(exponentialFog ? "surface (exponential fog)" : "surface", false, exponentialFog),
+      pointLit(exponentialFog ? "point-lit surface (exponential fog)" : "point-lit surface", true, exponentialFog) {}
+
 SceneRenderer::SceneRenderer(MeshCache& meshes, TextureCache& textures)
     : meshes_(meshes),
       textures_(textures),
-      plain_("surface", false),
-      pointLit_("point-lit surface", true),
+      linearFog_(std::make_unique<Surfaces>(false)),
       sky_("sky", shaders::kSkyVertex, shaders::kSkyFragment),
       skyDome_(skyDome()),
       particles_(textures) {}
@@ -215,7 +218,10 @@ void SceneRenderer::drawSky(const Material& sky, const Mat4& viewProjection) {
 
 void SceneRenderer::setFrameUniforms(const Mat4& viewProjection, const Vec3& eye, const Vec3& forward,
                                      const RenderSettings& settings) {
-  for (Surface* s : {&plain_, &pointLit_}) {
+  std::unique_ptr<Surfaces>& fogged = settings.fog == FogMode::Exponential ? exponentialFog_ : linearFog_;
+  if (fogged == nullptr) fogged = std::make_unique<Surfaces>(true);
+  surfaces_ = fogged.get();
+  for (Surface* s : {&surfaces_->plain, &surfaces_->pointLit}) {
     GlProgram& p = s->program;
     p.use();
     p.set("uViewProjection", viewProjection);
@@ -228,7 +234,7 @@ void SceneRenderer::setFrameUniforms(const Mat4& viewProjection, const Vec3& eye
     p.set("uFog", fogTerms(settings));
   }
   bound_ = Bound{};
-  bound_.surface = &pointLit_;
+  bound_.surface = &surfaces_->pointLit;
 }
 
 void SceneRenderer::use(const Surface& surface) {
@@ -251,7 +257,7 @@ void SceneRenderer::uploadLights(const Item& item) {
     color[i] = l.color;
     spot[i] = l.spot;
   }
-  GlProgram& p = pointLit_.program;
+  GlProgram& p = surfaces_->pointLit.program;
   p.set("uPointCount", item.lightCount);
   glUniform4fv(p.uniform("uPointPosition"), item.lightCount, glm::value_ptr(position[0]));
   glUniform4fv(p.uniform("uPointColor"), item.lightCount, glm::value_ptr(color[0]));
@@ -266,9 +272,9 @@ std::uint64_t SceneRenderer::drawItem(const Item& item, SceneStats& stats) {
   const Material& m = *item.material;
   const bool lit = m.shader == ShaderKind::Lit;
   // Only what a point or spot light reaches pays for working them out at every pixel.
-  Surface& surface = lit && item.lightCount > 0 ? pointLit_ : plain_;
+  Surface& surface = lit && item.lightCount > 0 ? surfaces_->pointLit : surfaces_->plain;
   use(surface);
-  if (&surface == &pointLit_) {
+  if (&surface == &surfaces_->pointLit) {
     uploadLights(item);
     ++stats.pointLitDraws;
   }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/math.hpp"
@@ -51,7 +52,7 @@ class SceneRenderer {
   // and the values they hold: on a software renderer every change of them
   // costs more than the draw of a small mesh, so unchanged ones are not sent.
   struct Surface {
-    Surface(const char* name, bool pointLights);
+    Surface(const std::string& name, bool pointLights, bool exponentialFog);
     GlProgram program;
     GLint model = -1;
     GLint normalMatrix = -1;
@@ -63,6 +64,12 @@ class SceneRenderer {
     Vec4 uvTransformValue{0.0f};
     Vec4 colorValue{0.0f};
     int litValue = 0;
+  };
+  // The surface programs for one kind of fog: without and with point lights.
+  struct Surfaces {
+    explicit Surfaces(bool exponentialFog);
+    Surface plain;
+    Surface pointLit;
   };
   struct LocalLight {
     Vec4 position;  // xyz world, w range in metres
@@ -103,8 +110,10 @@ class SceneRenderer {
 
   MeshCache& meshes_;
   TextureCache& textures_;
-  Surface plain_;
-  Surface pointLit_;
+  // For linear fog or none; for exponential fog, made when a camera first needs them.
+  std::unique_ptr<Surfaces> linearFog_;
+  std::unique_ptr<Surfaces> exponentialFog_;
+  Surfaces* surfaces_ = nullptr;  // the ones this camera's fog draws with
   GlProgram sky_;
   std::unique_ptr<Mesh> skyDome_;
   ParticleRenderer particles_;
