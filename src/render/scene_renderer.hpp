@@ -10,6 +10,7 @@
 #include "engine/media/material.hpp"
 #include "engine/media/mesh.hpp"
 #include "render/gl_program.hpp"
+#include "render/mesh_cache.hpp"
 #include "render/particle_renderer.hpp"
 #include "render/shader_sources.hpp"
 
@@ -20,7 +21,6 @@ class Light;
 class MeshRenderer;
 class ParticleSystem;
 class Material;
-class MeshCache;
 class TextureCache;
 struct RenderSettings;
 
@@ -31,6 +31,7 @@ struct SceneStats {
   int particles = 0;
   std::uint64_t triangles = 0;  // of the meshes drawn
   int pointLitDraws = 0;  // meshes drawn with the point and spot lights that reach them
+  int drawCalls = 0;  // that drew the meshes: parts of one mesh that are drawn alike share one
 };
 
 // Draws the scene through one camera: its clear or the sky, the opaque
@@ -79,6 +80,7 @@ class SceneRenderer {
   struct Item {
     const Material* material;
     const Mesh* mesh;  // the renderer's own or its far stand-in
+    const MeshCache::Gpu* gpu;  // its buffers
     Mat4 model;
     float distance;  // metres from the camera to the bounds' centre
     GLuint texture = 0;
@@ -105,8 +107,10 @@ class SceneRenderer {
                         const RenderSettings& settings);
   void use(const Surface& surface);
   void uploadLights(const Item& item);
-  // Returns the triangles drawn.
-  std::uint64_t drawItem(const Item& item, SceneStats& stats);
+  // Draws items that share their material, model and lights (parts of one
+  // mesh in one call); returns the triangles drawn.
+  std::uint64_t drawItems(const Item* items, std::size_t count, SceneStats& stats);
+  static bool drawnAlike(const Item& a, const Item& b);
 
   MeshCache& meshes_;
   TextureCache& textures_;
@@ -124,6 +128,8 @@ class SceneRenderer {
   Vec3 sunColor_{0.0f};
   std::vector<LocalLight> local_;
   Bound bound_;
+  std::vector<GLsizei> counts_;  // of the call being gathered: indices of each part
+  std::vector<const void*> offsets_;  // and where in the index buffer each starts
 };
 
 }  // namespace fw
