@@ -98,6 +98,7 @@ class FrameTimes {
     state.counters["scale"] = scaleTotal_ / n;
     const fw::FrameStats& last = runner.renderer().lastFrame();
     state.counters["meshes"] = last.scene.meshesDrawn;
+    state.counters["draw_calls"] = last.scene.drawCalls;
     state.counters["triangles"] = static_cast<double>(last.scene.triangles);
     state.counters["particles"] = last.scene.particles;
     state.counters["ui_draws"] = static_cast<double>(last.uiDrawCalls);

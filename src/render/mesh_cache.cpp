@@ -51,7 +51,20 @@ void MeshCache::upload(const Mesh& mesh, Entry& entry) {
   entry.bounds = mesh.bounds();
 }
 
+const MeshCache::Gpu* MeshCache::getPart(const Mesh& part, const Mesh& whole) {
+  const Gpu* wholeGpu = get(whole);
+  if (wholeGpu == nullptr || part.partIndexCount() < 3 ||
+      part.firstIndex() + part.partIndexCount() > static_cast<std::size_t>(wholeGpu->indexCount)) {
+    return nullptr;
+  }
+  Part& entry = parts_[&part];
+  if (entry.source.get() != &part) entry.source.reset(const_cast<Mesh*>(&part));
+  entry.gpu = {wholeGpu->vao, static_cast<GLsizei>(part.partIndexCount()), part.firstIndex()};
+  return &entry.gpu;
+}
+
 const MeshCache::Gpu* MeshCache::get(const Mesh& mesh) {
+  if (const Mesh* whole = mesh.whole()) return getPart(mesh, *whole);
   if (mesh.indices.size() < 3 || mesh.vertices.empty()) return nullptr;
   auto it = entries_.find(&mesh);
   if (it != entries_.end() && it->second.source.get() != &mesh) {
@@ -74,6 +87,7 @@ const MeshCache::Gpu* MeshCache::get(const Mesh& mesh) {
 }
 
 void MeshCache::sweep() {
+  std::erase_if(parts_, [](const auto& p) { return !p.second.source; });
   for (auto it = entries_.begin(); it != entries_.end();) {
     if (!it->second.source) {
       release(it->second);

@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <unordered_map>
 
@@ -12,12 +13,13 @@ namespace fw {
 
 // The GL buffers of the runtime's meshes: uploaded on first use, again when
 // a mesh's vertices or triangles visibly changed (counts or bounds), and
-// deleted once the mesh is gone.
+// deleted once the mesh is gone. A part of a mesh draws from its whole's.
 class MeshCache {
  public:
   struct Gpu {
     GLuint vao = 0;
     GLsizei indexCount = 0;
+    std::size_t firstIndex = 0;  // into the vao's index buffer
   };
 
   MeshCache() = default;
@@ -42,11 +44,17 @@ class MeshCache {
     std::size_t indices = 0;
     Bounds bounds;
   };
+  struct Part {
+    Ref<Mesh> source;
+    Gpu gpu;
+  };
+  const Gpu* getPart(const Mesh& part, const Mesh& whole);
   void upload(const Mesh& mesh, Entry& entry);
   static void release(Entry& entry);
 
   std::uint64_t uploads_ = 0;
   std::unordered_map<const Mesh*, Entry> entries_;
+  std::unordered_map<const Mesh*, Part> parts_;
 };
 
 }  // namespace fw

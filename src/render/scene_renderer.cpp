@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -119,9 +120,9 @@ Vec3 fogTerms(const RenderSettings& s) {
 
 }  // namespace
 
-SceneRenderer::Surface::Surface(const char* name, bool pointLights)
-    : program(name, shaders::surfaceSource(shaders::kSurfaceVertex, pointLights),
-              shaders::surfaceSource(shaders::kSurfaceFragment, pointLights)) {
+SceneRenderer::Surface::Surface(const std::string& name, bool pointLights, bool exponentialFog)
+    : program(name, shaders::surfaceSource(shaders::kSurfaceVertex, pointLights, exponentialFog),
+              shaders::surfaceSource(shaders::kSurfaceFragment, pointLights, exponentialFog)) {
   model = program.uniform("uModel");
   normalMatrix = program.uniform("uNormalMatrix");
   uvTransform = program.uniform("uUvTransform");
@@ -129,11 +130,14 @@ SceneRenderer::Surface::Surface(const char* name, bool pointLights)
   lit = program.uniform("uLit");
 }
 
+SceneRenderer::Surfaces::Surfaces(bool exponentialFog)
+    : plain(exponentialFog ? "surface (exponential fog)" : "surface", false, exponentialFog),
+      pointLit(exponentialFog ? "point-lit surface (exponential fog)" : "point-lit surface", true, exponentialFog) {}
+
 SceneRenderer::SceneRenderer(MeshCache& meshes, TextureCache& textures)
     : meshes_(meshes),
       textures_(textures),
-      plain_("surface", false),
-      pointLit_("point-lit surface", true),
+      linearFog_(std::make_unique<Surfaces>(false)),
       sky_("sky", shaders::kSkyVertex, shaders::kSkyFragment),
       skyDome_(skyDome()),
       particles_(textures) {}
@@ -181,8 +185,11 @@ void SceneRenderer::sortOpaque() {
   // small mesh, so the meshes that share one go together. Near things first,
   // so the depth test spares the pixels behind them: the groups by their
   // nearest mesh, and each group near to far.
+  // Within a texture, the meshes of one material go together too, so that
+  // the parts of one mesh among them are drawn in one call.
   auto byTexture = [](const Item& a, const Item& b) {
-    return a.texture != b.texture ? a.texture < b.texture : a.distance < b.distance;
+    if (a.texture != b.texture) return a.texture < b.texture;
+    return a.material != b.material ? std::less<>{}(a.material, b.material) : a.distance < b.distance;
   };
   std::sort(opaque_.begin(), opaque_.end(), byTexture);
   for (std::size_t i = 0; i < opaque_.size(); ++i) {
@@ -215,7 +222,10 @@ void SceneRenderer::drawSky(const Material& sky, const Mat4& viewProjection) {
 
 void SceneRenderer::setFrameUniforms(const Mat4& viewProjection, const Vec3& eye, const Vec3& forward,
                                      const RenderSettings& settings) {
-  for (Surface* s : {&plain_, &pointLit_}) {
+  std::unique_ptr<Surfaces>& fogged = settings.fog == FogMode::Exponential ? exponentialFog_ : linearFog_;
+  if (fogged == nullptr) fogged = std::make_unique<Surfaces>(true);
+  surfaces_ = fogged.get();
+  for (Surface* s : {&surfaces_->plain, &surfaces_->pointLit}) {
     GlProgram& p = s->program;
     p.use();
     p.set("uViewProjection", viewProjection);
@@ -228,7 +238,7 @@ void SceneRenderer::setFrameUniforms(const Mat4& viewProjection, const Vec3& eye
     p.set("uFog", fogTerms(settings));
   }
   bound_ = Bound{};
-  bound_.surface = &pointLit_;
+  bound_.surface = &surfaces_->pointLit;
 }
 
 void SceneRenderer::use(const Surface& surface) {
@@ -251,7 +261,7 @@ void SceneRenderer::uploadLights(const Item& item) {
     color[i] = l.color;
     spot[i] = l.spot;
   }
-  GlProgram& p = pointLit_.program;
+  GlProgram& p = surfaces_->pointLit.program;
   p.set("uPointCount", item.lightCount);
   glUniform4fv(p.uniform("uPointPosition"), item.lightCount, glm::value_ptr(position[0]));
   glUniform4fv(p.uniform("uPointColor"), item.lightCount, glm::value_ptr(color[0]));
@@ -260,17 +270,16 @@ void SceneRenderer::uploadLights(const Item& item) {
   bound_.lights = item.lights;
 }
 
-std::uint64_t SceneRenderer::drawItem(const Item& item, SceneStats& stats) {
-  const MeshCache::Gpu* gpu = meshes_.get(*item.mesh);
-  if (gpu == nullptr) return 0;
+std::uint64_t SceneRenderer::drawItems(const Item* items, std::size_t count, SceneStats& stats) {
+  const Item& item = items[0];
   const Material& m = *item.material;
   const bool lit = m.shader == ShaderKind::Lit;
   // Only what a point or spot light reaches pays for working them out at every pixel.
-  Surface& surface = lit && item.lightCount > 0 ? pointLit_ : plain_;
+  Surface& surface = lit && item.lightCount > 0 ? surfaces_->pointLit : surfaces_->plain;
   use(surface);
-  if (&surface == &pointLit_) {
+  if (&surface == &surfaces_->pointLit) {
     uploadLights(item);
-    ++stats.pointLitDraws;
+    stats.pointLitDraws += static_cast<int>(count);
   }
   const glm::mat3 linear(item.model);
   // Front faces are clockwise on screen (the runtime's left-handed space seen
@@ -308,12 +317,40 @@ std::uint64_t SceneRenderer::drawItem(const Item& item, SceneStats& stats) {
     glBindTexture(GL_TEXTURE_2D, item.texture);
     bound_.texture = item.texture;
   }
-  if (bound_.vao != gpu->vao) {
-    glBindVertexArray(gpu->vao);
-    bound_.vao = gpu->vao;
+  // The items' parts of one mesh go to the GL in one call.
+  std::uint64_t triangles = 0;
+  counts_.clear();
+  offsets_.clear();
+  auto send = [&] {
+    if (counts_.empty()) return;
+    if (counts_.size() == 1) {
+      glDrawElements(GL_TRIANGLES, counts_[0], GL_UNSIGNED_INT, offsets_[0]);
+    } else {
+      glMultiDrawElements(GL_TRIANGLES, counts_.data(), GL_UNSIGNED_INT, offsets_.data(),
+                          static_cast<GLsizei>(counts_.size()));
+    }
+    ++stats.drawCalls;
+    counts_.clear();
+    offsets_.clear();
+  };
+  for (std::size_t i = 0; i < count; ++i) {
+    const MeshCache::Gpu* gpu = items[i].gpu;
+    if (bound_.vao != gpu->vao) {
+      send();
+      glBindVertexArray(gpu->vao);
+      bound_.vao = gpu->vao;
+    }
+    counts_.push_back(gpu->indexCount);
+    offsets_.push_back(reinterpret_cast<const void*>(gpu->firstIndex * sizeof(std::uint32_t)));
+    triangles += static_cast<std::uint64_t>(gpu->indexCount / 3);
   }
-  glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
-  return static_cast<std::uint64_t>(gpu->indexCount / 3);
+  send();
+  return triangles;
+}
+
+bool SceneRenderer::drawnAlike(const Item& a, const Item& b) {
+  return a.material == b.material && a.texture == b.texture && a.model == b.model && a.lightCount == b.lightCount &&
+         std::equal(a.lights.begin(), a.lights.begin() + a.lightCount, b.lights.begin());
 }
 
 void SceneRenderer::drawCamera(const Camera& camera, const glm::ivec4& viewport, const RenderSettings& settings,
@@ -361,7 +398,10 @@ void SceneRenderer::drawCamera(const Camera& camera, const glm::ivec4& viewport,
     if (blended(*m) && !(m->color.a > 0.0f)) continue;
     const Mesh* mesh = r->mesh.get();
     if (r->farMesh.get() != nullptr && distanceTo(bounds, eye) > r->farDistance) mesh = r->farMesh.get();
-    Item item{m, mesh, r->transform().localToWorld(), glm::distance(bounds.center(), eye),
+    // Uploaded now, before any drawing state is set.
+    const MeshCache::Gpu* gpu = meshes_.get(*mesh);
+    if (gpu == nullptr) continue;
+    Item item{m, mesh, gpu, r->transform().localToWorld(), glm::distance(bounds.center(), eye),
               textures_.get(m->mainTexture())};
     if (m->shader == ShaderKind::Lit && !local_.empty()) pickLights(bounds, item);
     (blended(*m) ? blended_ : opaque_).push_back(item);
@@ -377,12 +417,20 @@ void SceneRenderer::drawCamera(const Camera& camera, const glm::ivec4& viewport,
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glDisable(GL_BLEND);
-  for (std::size_t i = 0; i < opaque_.size(); ++i) {
-    stats.triangles += drawItem(opaque_[i], stats);
+  std::size_t sinceFlush = 0;
+  for (std::size_t i = 0; i < opaque_.size();) {
+    std::size_t end = i + 1;
+    while (end < opaque_.size() && drawnAlike(opaque_[i], opaque_[end])) ++end;
+    stats.triangles += drawItems(&opaque_[i], end - i, stats);
     // A software renderer draws the pixels only once the calls so far are
     // handed over: now and then, so that its threads draw the near part of
     // the scene while the rest is being sent.
-    if ((i + 1) % kDrawsPerFlush == 0) glFlush();
+    sinceFlush += end - i;
+    if (sinceFlush >= kDrawsPerFlush) {
+      glFlush();
+      sinceFlush = 0;
+    }
+    i = end;
   }
   // The sky goes behind the opaque scene at the far plane, drawn after it
   // so that the depth test spares every pixel the scene already covers.
@@ -393,7 +441,7 @@ void SceneRenderer::drawCamera(const Camera& camera, const glm::ivec4& viewport,
   glDepthMask(GL_FALSE);
   for (const Item& item : blended_) {
     setBlend(item.material->blend);
-    stats.triangles += drawItem(item, stats);
+    stats.triangles += drawItems(&item, 1, stats);
   }
   glFrontFace(GL_CCW);
   stats.meshesDrawn += static_cast<int>(opaque_.size() + blended_.size());

@@ -3,12 +3,14 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/math.hpp"
 #include "engine/media/material.hpp"
 #include "engine/media/mesh.hpp"
 #include "render/gl_program.hpp"
+#include "render/mesh_cache.hpp"
 #include "render/particle_renderer.hpp"
 #include "render/shader_sources.hpp"
 
@@ -19,7 +21,6 @@ class Light;
 class MeshRenderer;
 class ParticleSystem;
 class Material;
-class MeshCache;
 class TextureCache;
 struct RenderSettings;
 
@@ -30,6 +31,7 @@ struct SceneStats {
   int particles = 0;
   std::uint64_t triangles = 0;  // of the meshes drawn
   int pointLitDraws = 0;  // meshes drawn with the point and spot lights that reach them
+  int drawCalls = 0;  // that drew the meshes: parts of one mesh that are drawn alike share one
 };
 
 // Draws the scene through one camera: its clear or the sky, the opaque
@@ -51,7 +53,7 @@ class SceneRenderer {
   // and the values they hold: on a software renderer every change of them
   // costs more than the draw of a small mesh, so unchanged ones are not sent.
   struct Surface {
-    Surface(const char* name, bool pointLights);
+    Surface(const std::string& name, bool pointLights, bool exponentialFog);
     GlProgram program;
     GLint model = -1;
     GLint normalMatrix = -1;
@@ -64,6 +66,12 @@ class SceneRenderer {
     Vec4 colorValue{0.0f};
     int litValue = 0;
   };
+  // The surface programs for one kind of fog: without and with point lights.
+  struct Surfaces {
+    explicit Surfaces(bool exponentialFog);
+    Surface plain;
+    Surface pointLit;
+  };
   struct LocalLight {
     Vec4 position;  // xyz world, w range in metres
     Vec4 color;
@@ -72,6 +80,7 @@ class SceneRenderer {
   struct Item {
     const Material* material;
     const Mesh* mesh;  // the renderer's own or its far stand-in
+    const MeshCache::Gpu* gpu;  // its buffers
     Mat4 model;
     float distance;  // metres from the camera to the bounds' centre
     GLuint texture = 0;
@@ -98,13 +107,17 @@ class SceneRenderer {
                         const RenderSettings& settings);
   void use(const Surface& surface);
   void uploadLights(const Item& item);
-  // Returns the triangles drawn.
-  std::uint64_t drawItem(const Item& item, SceneStats& stats);
+  // Draws items that share their material, model and lights (parts of one
+  // mesh in one call); returns the triangles drawn.
+  std::uint64_t drawItems(const Item* items, std::size_t count, SceneStats& stats);
+  static bool drawnAlike(const Item& a, const Item& b);
 
   MeshCache& meshes_;
   TextureCache& textures_;
-  Surface plain_;
-  Surface pointLit_;
+  // For linear fog or none; for exponential fog, made when a camera first needs them.
+  std::unique_ptr<Surfaces> linearFog_;
+  std::unique_ptr<Surfaces> exponentialFog_;
+  Surfaces* surfaces_ = nullptr;  // the ones this camera's fog draws with
   GlProgram sky_;
   std::unique_ptr<Mesh> skyDome_;
   ParticleRenderer particles_;
@@ -115,6 +128,8 @@ class SceneRenderer {
   Vec3 sunColor_{0.0f};
   std::vector<LocalLight> local_;
   Bound bound_;
+  std::vector<GLsizei> counts_;  // of the call being gathered: indices of each part
+  std::vector<const void*> offsets_;  // and where in the index buffer each starts
 };
 
 }  // namespace fw

@@ -2,15 +2,20 @@
 
 namespace fw::shaders {
 
-std::string surfaceSource(std::string_view stage, bool pointLights) {
+std::string surfaceSource(std::string_view stage, bool pointLights, bool exponentialFog) {
   std::string out = "#version 330 core\n";
   if (pointLights) out += "#define POINT_LIGHTS\n";
+  if (exponentialFog) out += "#define EXPONENTIAL_FOG\n";
   out += stage;
   return out;
 }
 
 // The fog goes by the distance ahead of the camera, not straight to the
-// pixel, as it does in most games: the same at a fraction of the work.
+// pixel, as it does in most games: the same at a fraction of the work. Its
+// share before the clamp (linear fog) or the power of two (exponential fog)
+// is linear in that distance, so it is worked out at the vertices and
+// interpolates exactly; a pixel only clamps it, or raises two to it, and
+// only the exponential program pays for that.
 // The sun and the ambient light are worked out at the vertices: the town is
 // flat faces (the same light over the whole face) and low round shapes, where
 // it does not show, and on a software renderer every pixel counts. What
@@ -32,7 +37,8 @@ uniform vec3 uAmbient;
 uniform vec3 uSunDirection;  // the way the light travels, world
 uniform vec3 uSunColor;
 uniform vec4 uDepthPlane;  // the camera's forward (xyz) and -forward.position (w)
-out float vDepth;  // metres ahead of the camera: it changes linearly over a face, so it interpolates exactly
+uniform vec3 uFog;  // fog share clamp(d * x + y) * exp2(-d * z) at d metres ahead: linear, exponential or none
+out float vFog;  // d * x + y, or -d * z with exponential fog
 out vec2 vUv;
 out vec4 vTint;  // ambient and sun light (1 unlit) times the colour; with point lights the light alone
 #ifdef POINT_LIGHTS
@@ -41,7 +47,12 @@ out vec3 vNormal;
 #endif
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
-  vDepth = dot(world.xyz, uDepthPlane.xyz) + uDepthPlane.w;
+  float depth = dot(world.xyz, uDepthPlane.xyz) + uDepthPlane.w;
+#ifdef EXPONENTIAL_FOG
+  vFog = -depth * uFog.z;
+#else
+  vFog = depth * uFog.x + uFog.y;
+#endif
   vec3 n = normalize(uNormalMatrix * aNormal);
   vec3 light = uLit == 1 ? uAmbient + uSunColor * max(dot(n, -uSunDirection), 0.0) : vec3(1.0);
 #ifdef POINT_LIGHTS
@@ -57,12 +68,11 @@ void main() {
 )";
 
 const std::string_view kSurfaceFragment = R"(
-in float vDepth;
+in float vFog;
 in vec2 vUv;
 in vec4 vTint;
 uniform sampler2D uTexture;
 uniform vec3 uFogColor;
-uniform vec3 uFog;  // fog share clamp(d * x + y) * exp2(-d * z) at d metres ahead: linear, exponential or none
 #ifdef POINT_LIGHTS
 in vec3 vWorld;
 in vec3 vNormal;
@@ -95,7 +105,11 @@ void main() {
 #else
   vec4 surface = texture(uTexture, vUv) * vTint;
 #endif
-  float fog = clamp(vDepth * uFog.x + uFog.y, 0.0, 1.0) * exp2(-vDepth * uFog.z);
+#ifdef EXPONENTIAL_FOG
+  float fog = exp2(vFog);
+#else
+  float fog = clamp(vFog, 0.0, 1.0);
+#endif
   fragColor = vec4(mix(uFogColor, surface.rgb, fog), surface.a);
 }
 )";

@@ -13,8 +13,9 @@ inline constexpr int kMaxPointLights = 8;
 // with fog by the distance ahead of the camera. Made by surfaceSource.
 extern const std::string_view kSurfaceVertex;
 extern const std::string_view kSurfaceFragment;
-// One stage of the surface program, with or without point and spot lights.
-std::string surfaceSource(std::string_view stage, bool pointLights);
+// One stage of the surface program, with or without point and spot lights,
+// for linear fog or none, or for exponential fog.
+std::string surfaceSource(std::string_view stage, bool pointLights, bool exponentialFog);
 // The sky behind everything: a dome round the camera showing the sky
 // material's texture (its top row at the zenith, its width round the horizon).
 extern const std::string_view kSkyVertex;

@@ -72,9 +72,10 @@ TEST_F(TownPiecesTest, TheBuildingPiecesDrawExactlyTheBuildingsTheBusCollidesWit
     for (const auto& part : block->children()) {
       if (part->name().rfind("Buildings", 0) != 0) continue;
       const fw::Mesh& m = *part->getComponent<fw::MeshRenderer>()->mesh.get();
-      for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
-        drawn.push_back(triangle(m.vertices[m.indices[i]].position, m.vertices[m.indices[i + 1]].position,
-                                 m.vertices[m.indices[i + 2]].position));
+      const auto idx = m.drawnIndices();
+      const auto& v = m.drawnVertices();
+      for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
+        drawn.push_back(triangle(v[idx[i]].position, v[idx[i + 1]].position, v[idx[i + 2]].position));
       }
     }
   }
@@ -128,17 +129,18 @@ TEST_F(TownPiecesTest, EachLineIsDrawnOnceAndFromAfarThePiecesArePlainer) {
     ASSERT_NE(markings, nullptr);
     const auto* r = markings->getComponent<fw::MeshRenderer>();
     const fw::Mesh& near = *r->mesh.get();
-    for (std::size_t i = 0; i + 2 < near.indices.size(); i += 3) {
-      lines.push_back(triangle(near.vertices[near.indices[i]].position, near.vertices[near.indices[i + 1]].position,
-                               near.vertices[near.indices[i + 2]].position));
+    const auto idx = near.drawnIndices();
+    const auto& v = near.drawnVertices();
+    for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
+      lines.push_back(triangle(v[idx[i]].position, v[idx[i + 1]].position, v[idx[i + 2]].position));
     }
     ASSERT_NE(r->farMesh.get(), nullptr);
-    EXPECT_GT(r->farMesh->indices.size(), 0u);
-    EXPECT_LT(r->farMesh->indices.size(), near.indices.size());
+    EXPECT_GT(r->farMesh->triangleCount(), 0u);
+    EXPECT_LT(r->farMesh->triangleCount(), near.triangleCount());
     for (const char* trees : {"TreeTrunks", "TreeCrowns"}) {
       const auto* t = block->find(trees)->getComponent<fw::MeshRenderer>();
       ASSERT_NE(t->farMesh.get(), nullptr) << trees;
-      EXPECT_LT(t->farMesh->indices.size(), t->mesh->indices.size()) << trees;
+      EXPECT_LT(t->farMesh->triangleCount(), t->mesh->triangleCount()) << trees;
       EXPECT_GT(t->farDistance, 50.0f) << trees;
     }
   }
@@ -148,7 +150,7 @@ TEST_F(TownPiecesTest, EachLineIsDrawnOnceAndFromAfarThePiecesArePlainer) {
   // Seven streets each way, of six stretches between crossings, each with two edge lines.
   int edgeLines = 0;
   for (fw::GameObject* block : pieces("Block")) {
-    edgeLines += static_cast<int>(block->find("Markings")->getComponent<fw::MeshRenderer>()->farMesh->indices.size() / 6);
+    edgeLines += static_cast<int>(block->find("Markings")->getComponent<fw::MeshRenderer>()->farMesh->triangleCount() / 2);
   }
   const int streets = 2 * (static_cast<int>(2.0f * town::kGridHalf / town::kSpacing) + 1);
   EXPECT_EQ(edgeLines, streets * static_cast<int>(2.0f * town::kGridHalf / town::kSpacing) * 2);

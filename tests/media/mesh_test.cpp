@@ -174,5 +174,35 @@ TEST(BoundsTest, GrowsFromTheFirstPoint) {
   expectNear(b.size(), Vec3(2, 2, 1));
 }
 
+TEST(MeshPartTest, HasTheBoundsAndTrianglesOfItsRangeOnly) {
+  Mesh whole("Two boxes");
+  for (const float x : {0.0f, 10.0f}) {
+    auto box = Mesh::box("Box", Vec3(2.0f));
+    const auto base = static_cast<std::uint32_t>(whole.vertices.size());
+    for (Vertex v : box->vertices) {
+      v.position.x += x;
+      whole.vertices.push_back(v);
+    }
+    for (std::uint32_t i : box->indices) whole.indices.push_back(base + i);
+  }
+  whole.recalculateBounds();
+  const std::size_t half = whole.indices.size() / 2;
+  auto second = Mesh::part("Second", whole, half, half);
+  EXPECT_EQ(second->whole(), &whole);
+  EXPECT_EQ(second->firstIndex(), half);
+  EXPECT_EQ(second->partIndexCount(), half);
+  EXPECT_EQ(second->triangleCount(), 12u);
+  EXPECT_TRUE(second->vertices.empty());
+  expectNear(second->bounds().min, Vec3(9, -1, -1));
+  expectNear(second->bounds().max, Vec3(11, 1, 1));
+  EXPECT_EQ(second->drawnIndices().size(), half);
+  EXPECT_EQ(second->drawnIndices()[0], whole.indices[half]);
+  EXPECT_EQ(&second->drawnVertices(), &whole.vertices);
+  // A range past the whole's end reaches only as far as it.
+  auto past = Mesh::part("Past", whole, half, 3 * half);
+  EXPECT_EQ(past->drawnIndices().size(), half);
+  expectNear(past->bounds().min, Vec3(9, -1, -1));
+}
+
 }  // namespace
 }  // namespace fw::test

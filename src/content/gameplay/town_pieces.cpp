@@ -94,6 +94,26 @@ std::unique_ptr<fw::Mesh> markingMesh(const std::string& name, const std::vector
   return m.finish();
 }
 
+// Puts the pieces' meshes of one kind into one mesh, each piece's becoming a
+// part of it: the renderer then draws the pieces in view in one call.
+std::unique_ptr<fw::Mesh> joinIntoParts(const std::string& name, const std::vector<std::unique_ptr<fw::Mesh>*>& meshes) {
+  auto whole = std::make_unique<fw::Mesh>(name);
+  std::vector<std::size_t> firsts;
+  for (const std::unique_ptr<fw::Mesh>* m : meshes) {
+    firsts.push_back(whole->indices.size());
+    if (*m == nullptr) continue;
+    const auto base = static_cast<std::uint32_t>(whole->vertices.size());
+    whole->vertices.insert(whole->vertices.end(), (*m)->vertices.begin(), (*m)->vertices.end());
+    for (std::uint32_t i : (*m)->indices) whole->indices.push_back(base + i);
+  }
+  whole->recalculateBounds();
+  for (std::size_t k = 0; k < meshes.size(); ++k) {
+    std::unique_ptr<fw::Mesh>& m = *meshes[k];
+    if (m != nullptr) m = fw::Mesh::part(m->name(), *whole, firsts[k], m->indices.size());
+  }
+  return whole;
+}
+
 }  // namespace
 
 std::string_view TownPieces::kind() const { return "town pieces"; }
@@ -132,6 +152,22 @@ std::unique_ptr<TownPieces> TownPieces::make(fw::AssetLibrary& lib, float inner)
     }
     std::tie(p.trunks, p.crowns) = treeMeshes("Town" + p.name, trees, piece, nearShapes);
     std::tie(p.farTrunks, p.farCrowns) = treeMeshes("TownFar" + p.name, trees, piece, farShapes);
+  }
+  using Slot = std::unique_ptr<fw::Mesh> TownPieces::Piece::*;
+  const std::pair<const char*, Slot> kinds[] = {
+      {"TownKerbs", &Piece::kerbs},         {"TownMarkings", &Piece::markings},
+      {"TownFarMarkings", &Piece::farMarkings}, {"TownTreeTrunks", &Piece::trunks},
+      {"TownTreeCrowns", &Piece::crowns},   {"TownFarTreeTrunks", &Piece::farTrunks},
+      {"TownFarTreeCrowns", &Piece::farCrowns}};
+  for (const auto& [name, slot] : kinds) {
+    std::vector<std::unique_ptr<fw::Mesh>*> meshes;
+    for (Piece& p : out->pieces) meshes.push_back(&(p.*slot));
+    out->wholes.push_back(joinIntoParts(name, meshes));
+  }
+  for (std::size_t f = 0; f < 4; ++f) {
+    std::vector<std::unique_ptr<fw::Mesh>*> meshes;
+    for (Piece& p : out->pieces) meshes.push_back(&p.buildings[f]);
+    out->wholes.push_back(joinIntoParts("TownBuildings" + std::to_string(f + 1), meshes));
   }
   return out;
 }

@@ -16,7 +16,10 @@ namespace fareway {
 
 // The render meshes of the town's pieces (one for each block and each
 // stretch of country road), made on the first build of a run. They are kept
-// together so that every later build finds them with one look-up.
+// together so that every later build finds them with one look-up. Each
+// piece's mesh is a part of one mesh of its kind for the whole town, so that
+// the renderer draws the pieces in view that share a material in one call
+// and still leaves out each piece on its own.
 class TownPieces final : public fw::Asset {
  public:
   struct Piece {
@@ -41,6 +44,7 @@ class TownPieces final : public fw::Asset {
   std::string_view kind() const override;
 
   std::vector<Piece> pieces;
+  std::vector<std::unique_ptr<fw::Mesh>> wholes;  // the meshes the pieces' meshes are parts of
 };
 
 }  // namespace fareway

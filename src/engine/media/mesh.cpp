@@ -46,6 +46,25 @@ bool Bounds::contains(const Vec3& p, float tolerance) const {
 void Mesh::recalculateBounds() {
   bounds_ = Bounds{};
   for (const Vertex& v : vertices) bounds_.encapsulate(v.position);
+  if (whole() != nullptr) {
+    for (std::uint32_t i : drawnIndices()) bounds_.encapsulate(drawnVertices().at(i).position);
+  }
+}
+
+std::span<const std::uint32_t> Mesh::drawnIndices() const {
+  const Mesh* w = whole();
+  if (w == nullptr) return indices;
+  const std::size_t first = std::min(firstIndex_, w->indices.size());
+  return std::span<const std::uint32_t>(w->indices).subspan(first, std::min(partIndexCount_, w->indices.size() - first));
+}
+
+std::unique_ptr<Mesh> Mesh::part(std::string name, Mesh& whole, std::size_t firstIndex, std::size_t indexCount) {
+  auto mesh = std::make_unique<Mesh>(std::move(name));
+  mesh->whole_.reset(&whole);
+  mesh->firstIndex_ = firstIndex;
+  mesh->partIndexCount_ = indexCount;
+  mesh->recalculateBounds();
+  return mesh;
 }
 
 std::unique_ptr<Mesh> Mesh::box(std::string name, const Vec3& size) {

@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "engine/core/math.hpp"
+#include "engine/core/ref.hpp"
 #include "engine/media/asset.hpp"
 
 namespace fw {
@@ -41,10 +43,24 @@ class Mesh final : public Asset {
   std::vector<Vertex> vertices;
   std::vector<std::uint32_t> indices;  // three per triangle
 
-  std::size_t triangleCount() const { return indices.size() / 3; }
+  std::size_t triangleCount() const { return (whole() != nullptr ? partIndexCount_ : indices.size()) / 3; }
   const Bounds& bounds() const { return bounds_; }
-  // Call after changing the vertices.
+  // Call after changing the vertices (or, for a part, the whole's).
   void recalculateBounds();
+
+  // A part of another mesh: the triangles of whole's indices [firstIndex,
+  // firstIndex + indexCount), drawn from whole's buffers, so that parts of
+  // one mesh with the same material go to the GL in one call while each is
+  // still left out on its own when out of view. A part's bounds are those of
+  // its triangles; its own vertices and indices stay empty.
+  static std::unique_ptr<Mesh> part(std::string name, Mesh& whole, std::size_t firstIndex, std::size_t indexCount);
+  const Mesh* whole() const { return whole_.get(); }  // empty unless a part (or once the whole is gone)
+  // The triangles it draws: its own indices into its own vertices, or a
+  // part's range of its whole's indices into the whole's vertices.
+  std::span<const std::uint32_t> drawnIndices() const;
+  const std::vector<Vertex>& drawnVertices() const { return whole() != nullptr ? whole()->vertices : vertices; }
+  std::size_t firstIndex() const { return firstIndex_; }  // into whole's indices
+  std::size_t partIndexCount() const { return partIndexCount_; }
 
   // A box of that size centred on the origin; 24 vertices, 4 per face, each
   // face's texture covering it once.
@@ -68,6 +84,9 @@ class Mesh final : public Asset {
 
  private:
   Bounds bounds_;
+  Ref<Mesh> whole_;
+  std::size_t firstIndex_ = 0;
+  std::size_t partIndexCount_ = 0;
 };
 
 }  // namespace fw
