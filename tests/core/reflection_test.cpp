@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <optional>
 
 #include "core_fixture.hpp"
@@ -440,6 +441,22 @@ TEST_F(ReflectionTest, RegistryFindsStaticsAndTheInstance) {
   runtime.loadScene("Elsewhere");
   step();
   EXPECT_EQ(busEntry->instance(), nullptr);
+}
+
+// A date and time (an ad's expiry) reads and writes as seconds since 1970.
+TEST(ReflectionTime, ADateReadsAsSecondsSinceTheEpoch) {
+  struct Expiry {
+    std::chrono::system_clock::time_point at{std::chrono::seconds(1740821400) + std::chrono::milliseconds(250)};
+    void reflect(Reflection& r) { r.field("at", at); }
+  } expiry;
+  Reflection r(nullptr);
+  expiry.reflect(r);
+  const Field* at = r.findField("at");
+  ASSERT_NE(at, nullptr);
+  EXPECT_DOUBLE_EQ(toNumber(at->get()), 1740821400.25);
+  EXPECT_TRUE(at->set(Value(std::int64_t{60})));
+  EXPECT_EQ(expiry.at, std::chrono::system_clock::time_point(std::chrono::minutes(1)));
+  EXPECT_FALSE(at->set(Value(std::string("tomorrow"))));
 }
 
 TEST(ValueTest, NumbersAndObjectsConvert) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -156,6 +157,10 @@ template <class T>
 struct IsArray : std::false_type {};
 template <class T, std::size_t N>
 struct IsArray<std::array<T, N>> : std::true_type {};
+template <class T>
+struct IsTimePoint : std::false_type {};
+template <class C, class D>
+struct IsTimePoint<std::chrono::time_point<C, D>> : std::true_type {};
 
 template <class T>
 Value toValue(const T& v) {
@@ -185,6 +190,9 @@ Value toValue(const T& v) {
     } else {
       return Ref<Object>(static_cast<Object*>(v.get()));
     }
+  } else if constexpr (IsTimePoint<T>::value) {
+    // A date and time reads as seconds since the start of 1970.
+    return std::chrono::duration<double>(v.time_since_epoch()).count();
   } else {
     static_assert(!sizeof(T*), "this field type cannot be reflected");
   }
@@ -247,6 +255,9 @@ bool fromValue(T& out, const Value& v) {
       if (t == nullptr) return false;
       out.reset(t);
     }
+  } else if constexpr (IsTimePoint<T>::value) {
+    if (!isNumber(v)) return false;
+    out = T(std::chrono::duration_cast<typename T::duration>(std::chrono::duration<double>(toNumber(v))));
   }
   return true;
 }

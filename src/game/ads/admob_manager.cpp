@@ -66,6 +66,7 @@ void AdmobManager::reflect(fw::Reflection& r) {
   r.field("_appOpenAd", _appOpenAd);
   r.field("canShowAppOpen", canShowAppOpen);
   r.field("showFirstOpen", showFirstOpen);
+  r.field("_expireTime", _expireTime);
   r.field("_AppOpenAdId", _AppOpenAdId);
   r.field("SecondslimitToShowAppOpen", SecondslimitToShowAppOpen);
   r.field("CanShowAppopenAtStartup", CanShowAppopenAtStartup);
