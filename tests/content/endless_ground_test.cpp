@@ -9,6 +9,8 @@
 #include "engine/core/runtime.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/ui/button.hpp"
+#include "game/guide/back_on_road.hpp"
+#include "game/guide/chunk_route.hpp"
 #include "game/level/game_play.hpp"
 #include "game/level/truck_load.hpp"
 #include "gameplay_loading.hpp"
@@ -37,6 +39,12 @@ class EndlessGround : public ::testing::Test {
     runtime.frame(kFrame);
     // The test drives, not the keyboard.
     game->gameObject().getComponent<fw::MobileButtons>()->setEnabled(false);
+    // The ground is under test, not the guide's putting a bus off the road back on it.
+    BackOnRoad* putBack = nullptr;
+    for (auto& root : runtime.activeScene()->roots())
+      if (putBack == nullptr) putBack = root->getComponentInChildren<BackOnRoad>(true);
+    ASSERT_NE(putBack, nullptr);
+    putBack->setEnabled(false);
     bus = TruckLoad::Instance->Truck1.get();
     car = bus->getComponent<fw::CarController>();
     body = bus->getComponent<fw::Rigidbody>();
@@ -58,7 +66,7 @@ class EndlessGround : public ::testing::Test {
   // Pedals for a steady speed, steering along the road's lane ahead.
   fw::DriverInput alongTheRoad(float kmh) {
     const fw::Vec3 p = bus->transform().position();
-    const std::vector<fw::Vec3> lane = EndlessPlayer::laneAhead(runtime, p, nullptr);
+    const std::vector<fw::Vec3> lane = ChunkRoute::laneAhead(*runtime.activeScene(), p);
     fw::Vec3 aim = lane.empty() ? p + bus->transform().forward() : lane.back();
     float along = 0.0f;
     for (std::size_t i = 1; i < lane.size(); ++i) {
@@ -76,7 +84,7 @@ class EndlessGround : public ::testing::Test {
   // How many degrees the lane turns between 20 and 30 metres ahead of the bus.
   float turnAhead() {
     const std::vector<fw::Vec3> lane =
-        EndlessPlayer::laneAhead(runtime, bus->transform().position(), nullptr);
+        ChunkRoute::laneAhead(*runtime.activeScene(), bus->transform().position());
     float along = 0.0f;
     for (std::size_t i = 1; i + 1 < lane.size(); ++i) {
       along += glm::distance(lane[i - 1], lane[i]);

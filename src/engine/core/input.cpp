@@ -6,9 +6,11 @@ namespace fw {
 
 bool Input::isKeyName(std::string_view key) {
   static constexpr std::string_view kNamed[] = {
-      "escape", "space",      "return",      "tab",       "backspace",  "delete",   "insert",
-      "home",   "end",        "pageup",      "pagedown",  "left",       "right",    "up",
-      "down",   "left shift", "right shift", "left ctrl", "right ctrl", "left alt", "right alt"};
+      "escape", "space", "return", "tab", "backspace", "delete", "insert", "home", "end", "pageup",
+      "pagedown", "left", "right", "up", "down", "left shift", "right shift", "left ctrl", "right ctrl",
+      "left alt", "right alt", "keypad enter",
+      // the gamepad's buttons, as the platform reports them
+      "pad-a", "pad-start", "pad-up", "pad-down", "pad-left", "pad-right"};
   if (key.size() == 1) return (key[0] >= 'a' && key[0] <= 'z') || (key[0] >= '0' && key[0] <= '9');
   for (std::string_view named : kNamed) {
     if (key == named) return true;
@@ -95,11 +97,13 @@ void Input::beginFrame() {
   // Pointers the same way, in the order they touched: first those down since
   // before this frame's events, then those that touched in them.
   const auto touchedNow = [&](PointerId id) {
-    return std::any_of(events_.begin(), events_.end(),
-                       [&](const PointerEvent& e) { return e.pointer == id && e.phase == PointerPhase::Down; });
+    return std::any_of(events_.begin(), events_.end(), [&](const PointerEvent& e) {
+      return e.pointer == id && e.phase == PointerPhase::Down;
+    });
   };
   const auto listed = [&](PointerId id) {
-    return std::any_of(pointers_.begin(), pointers_.end(), [&](const PointerState& p) { return p.pointer == id; });
+    return std::any_of(pointers_.begin(), pointers_.end(),
+                       [&](const PointerState& p) { return p.pointer == id; });
   };
   pointers_.clear();
   for (const PointerState& p : downPointers_) {

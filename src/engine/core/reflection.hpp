@@ -150,10 +150,6 @@ struct IsVector : std::false_type {};
 template <class T, class A>
 struct IsVector<std::vector<T, A>> : std::true_type {};
 template <class T>
-struct IsOptional : std::false_type {};
-template <class T>
-struct IsOptional<std::optional<T>> : std::true_type {};
-template <class T>
 struct IsArray : std::false_type {};
 template <class T, std::size_t N>
 struct IsArray<std::array<T, N>> : std::true_type {};
@@ -179,8 +175,6 @@ Value toValue(const T& v) {
     return v;
   } else if constexpr (IsOwner<T>::value) {
     return Handle{v != nullptr};
-  } else if constexpr (IsOptional<T>::value) {
-    return v ? toValue(*v) : Value{};
   } else if constexpr (IsRef<T>::value) {
     using Target = typename IsRef<T>::Target;
     if constexpr (std::is_same_v<Target, GameObject>) {
@@ -223,14 +217,6 @@ bool fromValue(T& out, const Value& v) {
     out = *p;
   } else if constexpr (IsOwner<T>::value) {
     return false;  // what it owns is the package's to make
-  } else if constexpr (IsOptional<T>::value) {
-    if (std::holds_alternative<std::monostate>(v)) {
-      out.reset();
-      return true;
-    }
-    typename T::value_type held{};
-    if (!fromValue(held, v)) return false;
-    out = held;
   } else if constexpr (IsRef<T>::value) {
     using Target = typename IsRef<T>::Target;
     if (std::holds_alternative<std::monostate>(v)) {
