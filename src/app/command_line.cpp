@@ -165,18 +165,18 @@ struct Parser {
     app.set_help_flag("-h,--help", "print this text and exit");
     app.footer(kFooter);
     for (std::size_t i = 0; i < std::size(kOptions); ++i) {
-      const OptionSpec& spec = kOptions[i];
+      const OptionSpec& entry = kOptions[i];
       CLI::Option* option = nullptr;
-      if (spec.value == nullptr) {
-        option = app.add_flag(spec.name, written[i], spec.help);
+      if (entry.value == nullptr) {
+        option = app.add_flag(entry.name, written[i], entry.help);
       } else {
         // Taking none lets the game say which option needs one.
-        option = app.add_option(spec.name, written[i], spec.help)
+        option = app.add_option(entry.name, written[i], entry.help)
                      ->expected(0, 1)
-                     ->type_name(spec.value)
+                     ->type_name(entry.value)
                      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
       }
-      specs[option] = &spec;
+      specs[option] = &entry;
     }
   }
 };
@@ -202,18 +202,18 @@ CommandLine parseCommandLine(std::span<const std::string_view> args) {
 
   std::map<const CLI::Option*, std::size_t> times;
   for (const CLI::Option* option : parser.app.parse_order()) {
-    const OptionSpec& spec = *parser.specs.at(option);
+    const OptionSpec& entry = *parser.specs.at(option);
     const std::size_t time = times[option]++;
     const std::string& value = option->results().at(time);
-    if (spec.flag != nullptr) {
+    if (entry.flag != nullptr) {
       // CLI11 gives a flag written without a value as "true".
-      if (value != "true") throw CommandLineError(std::string(spec.name) + " takes no value");
-      cmd.*spec.flag = true;
+      if (value != "true") throw CommandLineError(std::string(entry.name) + " takes no value");
+      cmd.*entry.flag = true;
       continue;
     }
-    if (time > 0) throw CommandLineError(std::string(spec.name) + " is given twice");
-    if (value.empty()) throw CommandLineError(std::string(spec.name) + " needs a value");
-    spec.read(cmd, value);
+    if (time > 0) throw CommandLineError(std::string(entry.name) + " is given twice");
+    if (value.empty()) throw CommandLineError(std::string(entry.name) + " needs a value");
+    entry.read(cmd, value);
   }
   if (const auto extra = parser.app.remaining(); !extra.empty()) {
     throw CommandLineError("unknown argument " + inQuotes(extra.front()) + " (see --help)");

@@ -74,7 +74,7 @@ class BusModels : public ::testing::TestWithParam<int> {
 TEST_P(BusModels, TheGarageShowsTheBodyAndLiveryOfTheRoadBusAtTheSizesOfItsSheet) {
   const int bus = GetParam();
   const int body = bus_model::bodyOf(bus);
-  const bus_model::BodySpec& spec = bus_model::body(body);
+  const bus_model::BodySpec& shape = bus_model::body(body);
   installGame(runtime);
   test::resetScriptStatics();
   ASSERT_TRUE(runtime.loadScene("MainMenu"));
@@ -91,7 +91,7 @@ TEST_P(BusModels, TheGarageShowsTheBodyAndLiveryOfTheRoadBusAtTheSizesOfItsSheet
   const fw::Bounds all = modelBounds(model);
   const fw::Bounds shell = modelBounds(model, "Shell");
   EXPECT_NEAR(all.size().z, bus_frame::kLength, kTolerance);
-  EXPECT_NEAR(all.max.y, spec.height, kTolerance);
+  EXPECT_NEAR(all.max.y, shape.height, kTolerance);
   EXPECT_NEAR(shell.size().x, bus_frame::kWidth, kTolerance);
   EXPECT_LE(all.size().x, bus_frame::kWidth + 0.6f) << "mirrors and no more stand out of the sides";
   EXPECT_NEAR(all.min.y, 0.0f, kTolerance) << "it stands on its wheels";
@@ -99,9 +99,9 @@ TEST_P(BusModels, TheGarageShowsTheBodyAndLiveryOfTheRoadBusAtTheSizesOfItsSheet
   const std::string sheet =
       menu.Specification[static_cast<std::size_t>(bus - 1)]->find("Facts")->getComponent<fw::Text>()->text();
   EXPECT_NE(sheet.find(metres(bus_frame::kLength) + " long"), std::string::npos) << sheet;
-  EXPECT_NE(sheet.find(metres(spec.height) + " high"), std::string::npos) << sheet;
-  EXPECT_NE(sheet.find(std::to_string(spec.seats) + " seats"), std::string::npos) << sheet;
-  EXPECT_NE(sheet.find(spec.kind), std::string::npos) << sheet;
+  EXPECT_NE(sheet.find(metres(shape.height) + " high"), std::string::npos) << sheet;
+  EXPECT_NE(sheet.find(std::to_string(shape.seats) + " seats"), std::string::npos) << sheet;
+  EXPECT_NE(sheet.find(shape.kind), std::string::npos) << sheet;
 
   // The garage draws the same body meshes the road bus drives with, in the livery the road bus gets.
   auto* garageShell = model.find("Shell")->getComponent<fw::MeshRenderer>();
@@ -122,7 +122,7 @@ TEST_P(BusModels, TheGarageShowsTheBodyAndLiveryOfTheRoadBusAtTheSizesOfItsSheet
   EXPECT_EQ(roadShell->sharedMaterial()->mainTexture()->name(), "BusLivery" + std::to_string(bus));
   const fw::Bounds roadAll = modelBounds(road);
   EXPECT_NEAR(roadAll.size().z, bus_frame::kLength, kTolerance);
-  EXPECT_NEAR(roadAll.max.y, spec.height, kTolerance);
+  EXPECT_NEAR(roadAll.max.y, shape.height, kTolerance);
 
   // The collider is the bus's length and width; the city bus's height too.
   fw::GameObject& hull = *handler.Player->find("Hull");
@@ -131,7 +131,7 @@ TEST_P(BusModels, TheGarageShowsTheBodyAndLiveryOfTheRoadBusAtTheSizesOfItsSheet
   EXPECT_NEAR(box->size().z, bus_frame::kLength, kTolerance);
   EXPECT_NEAR(box->size().x, bus_frame::kWidth, kTolerance);
   if (body == 0) {
-    EXPECT_NEAR(box->center().y + box->size().y * 0.5f, spec.height, kTolerance);
+    EXPECT_NEAR(box->center().y + box->size().y * 0.5f, shape.height, kTolerance);
   }
 
   // A bus of a few hundred triangles in a handful of draws.

@@ -66,15 +66,15 @@ constexpr std::array<Livery, 4> kLiveries{{
 }};
 
 // The side picture's row for a height above the road on that body.
-int rowOf(const bus_model::BodySpec& spec, float y) {
-  const float share = (spec.shellTop - y) / (spec.shellTop - bus_frame::kBodyBottom);
+int rowOf(const bus_model::BodySpec& shape, float y) {
+  const float share = (shape.shellTop - y) / (shape.shellTop - bus_frame::kBodyBottom);
   return static_cast<int>(std::lround(share * kSideRows));
 }
 
 std::unique_ptr<fw::Texture> livery(const std::string& name, int bus) {
   const Livery& colours = kLiveries[static_cast<std::size_t>(bus - 1)];
-  const bus_model::BodySpec& spec = bus_model::body(bus_model::bodyOf(bus));
-  const bool coach = spec.coach;
+  const bus_model::BodySpec& shape = bus_model::body(bus_model::bodyOf(bus));
+  const bool coach = shape.coach;
   auto t = fw::Texture::solid(name, kLiverySize, kLiverySize, colours.body);
   t->wrap = fw::TextureWrap::Clamp;
   // The side as seen from the bus's right: x runs from the back (0) to the front.
@@ -83,8 +83,8 @@ std::unique_ptr<fw::Texture> livery(const std::string& name, int bus) {
   // The window row: dark glass with the sky's sheen on its upper part and a
   // seal round it; the city bus shows its pillars in the body colour, the
   // coach has flush glazing with dark pillars.
-  const int top = rowOf(spec, spec.windowsTop);
-  const int bottom = rowOf(spec, spec.windowsBottom);
+  const int top = rowOf(shape, shape.windowsTop);
+  const int bottom = rowOf(shape, shape.windowsBottom);
   t->fillRect(0, top - 2, kLiverySize, bottom - top + 4, kSeal);
   t->fillRect(0, top, kLiverySize, bottom - top, kWindow);
   t->fillRect(0, top + 2, kLiverySize, (bottom - top) / 4, kWindowSheen);
