@@ -253,8 +253,9 @@ TEST(KillDuringPlay, EveryReportedWriteSurvivesAndNothingIsHalfDone) {
   const unsigned seed = std::random_device{}();
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);
-  // Up to twice a lone play: four plays at once each run slower.
-  std::uniform_int_distribution<long> life(0, 2 * playTime.count());
+  // Within a lone play: four plays at once run no faster than one, so every
+  // kill lands before its play would end, on a quiet machine as on a busy one.
+  std::uniform_int_distribution<long> life(0, playTime.count());
   int killed = 0;
   int withWrites = 0;
   int done = 0;
