@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "automation/scenario_error.hpp"
-#include "automation/scenario_hooks.hpp"
 #include "automation/scenario_lexer.hpp"
 #include "automation/scenario_parser.hpp"
 #include "content/game_setup.hpp"
@@ -18,14 +17,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     installGame(*made);
     return made;
   }();
-  static const scenario::ScenarioHooks hooks = scenario::defaultScenarioHooks();
   const std::string_view text = fuzz::text(data, size);
   try {
     scenario::splitLines(text);
   } catch (const scenario::ScenarioError&) {
   }
   try {
-    scenario::parseScenario(text, *runtime, hooks);
+    scenario::parseScenario(text, *runtime);
   } catch (const scenario::ScenarioError&) {
   }
   return 0;

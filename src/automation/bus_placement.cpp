@@ -183,10 +183,4 @@ void BusPlacement::place(ScenarioContext& ctx, const fw::Vec3& position, const f
   moveBus(b, position - b.transform().position());
 }
 
-void addPlacementHooks(ScenarioHooks& hooks) {
-  hooks.enter = &BusPlacement::enter;
-  hooks.leave = &BusPlacement::leave;
-  hooks.touch = &BusPlacement::touch;
-}
-
 }  // namespace fareway::scenario

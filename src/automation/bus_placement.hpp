@@ -11,7 +11,6 @@ class GameObject;
 namespace fareway::scenario {
 
 class ScenarioContext;
-struct ScenarioHooks;
 
 // A box in world space, metres.
 struct WorldBox {
@@ -49,8 +48,5 @@ class BusPlacement {
   // The bus at that world pose, at rest.
   static void place(ScenarioContext& ctx, const fw::Vec3& position, const fw::Quat& rotation);
 };
-
-// Sets the enter, leave and touch hooks.
-void addPlacementHooks(ScenarioHooks& hooks);
 
 }  // namespace fareway::scenario

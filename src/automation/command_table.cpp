@@ -8,7 +8,7 @@ const std::vector<CommandEntry>& commandTable() {
     std::vector<CommandEntry> t;
     addSetupCommands(t);
     addRunningCommands(t);
-    addHookCommands(t);
+    addDriveCommands(t);
     addReplayCommand(t);
     addScreenCommands(t);
     addCallCommands(t);
@@ -26,7 +26,7 @@ const std::vector<CheckEntry>& checkTable() {
     addMediaChecks(t);
     addUiChecks(t);
     addPhysicsChecks(t);
-    addHookChecks(t);
+    addAdChecks(t);
     addScreenChecks(t);
     addCallChecks(t);
     return t;
@@ -50,7 +50,7 @@ const CheckEntry* findCheck(std::string_view name) {
 
 void notAvailableYet(const ArgumentReader& args, std::string_view command, std::string_view subsystem) {
   throw ScenarioError(
-      std::string(command) + " is not available yet: this build has no " + std::string(subsystem),
+      std::string(command) + " is not available yet: this run has no " + std::string(subsystem),
       args.lineNumber());
 }
 

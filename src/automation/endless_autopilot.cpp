@@ -1,9 +1,5 @@
 #include "automation/endless_autopilot.hpp"
 
-#include <sstream>
-
-#include "automation/scenario_context.hpp"
-#include "automation/scenario_hooks.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/ui_module.hpp"
@@ -108,41 +104,5 @@ bool EndlessPlayer::update() {
   }
   return phase_ == Phase::Failed;
 }
-
-namespace scenario {
-
-namespace {
-
-constexpr double kSecondsPerChunk = 30.0;  // unscaled seconds a chunk may take without `within`
-constexpr double kStartSeconds = 30.0;
-
-std::string seconds(double s) {
-  std::ostringstream out;
-  out << s;
-  return out.str();
-}
-
-}  // namespace
-
-void addEndlessAutopilotHooks(ScenarioHooks& hooks) {
-  hooks.playEndless = [](ScenarioContext& ctx, int chunks, std::optional<double> within) {
-    const double limit = within.value_or(kStartSeconds + kSecondsPerChunk * chunks);
-    EndlessPlayer player(ctx.runtime(), chunks);
-    double waited = 0.0;
-    while (waited < limit - 1e-9 && !player.update()) {
-      ctx.runFrame();
-      waited += ctx.frameSeconds();
-    }
-    player.update();
-    if (player.phase() == EndlessPlayer::Phase::Done) return CheckResult{true, {}, {}};
-    const std::string expected =
-        "the bus past " + std::to_string(chunks) + " chunks within " + seconds(limit) + " s";
-    if (player.phase() == EndlessPlayer::Phase::Failed) return CheckResult{false, expected, player.failure()};
-    return CheckResult{false, expected,
-                       "past " + std::to_string(player.passed()) + " after " + seconds(waited) + " s"};
-  };
-}
-
-}  // namespace scenario
 
 }  // namespace fareway

@@ -14,10 +14,6 @@ class Runtime;
 
 namespace fareway {
 
-namespace scenario {
-struct ScenarioHooks;
-}
-
 // Plays the endless road as a player does: waits for the engine button,
 // starts the engine and keeps to the bus's lane through the chunks as the
 // generator lays them, until the bus has left that many chunks.
@@ -50,10 +46,5 @@ class EndlessPlayer {
   std::size_t rootsSeen_ = 0;  // root objects of the scene when the lane was last laid out
   std::string failure_;
 };
-
-namespace scenario {
-// Sets the `play-endless` hook.
-void addEndlessAutopilotHooks(ScenarioHooks& hooks);
-}  // namespace scenario
 
 }  // namespace fareway

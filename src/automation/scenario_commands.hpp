@@ -9,7 +9,6 @@
 #include "automation/argument_reader.hpp"
 #include "automation/check_result.hpp"
 #include "automation/scenario_context.hpp"
-#include "automation/scenario_hooks.hpp"
 
 namespace fw {
 class Runtime;
@@ -18,10 +17,9 @@ class Runtime;
 namespace fareway::scenario {
 
 // What a command's parser may look at: the game as installed (its build
-// list, its modules), the hooks, and the names bound on earlier lines.
+// list, its modules) and the names bound on earlier lines.
 struct ParseContext {
   fw::Runtime& runtime;
-  const ScenarioHooks& hooks;
   std::set<std::string, std::less<>>& bound;  // names `let` has bound on the lines so far
   std::set<std::string, std::less<>> probes;  // names `probe NAME` has handed out so far
   double frameSeconds;                        // the frame time the lines so far leave in effect
@@ -54,7 +52,7 @@ const std::vector<CheckEntry>& checkTable();
 const CommandEntry* findCommand(std::string_view name);
 const CheckEntry* findCheck(std::string_view name);
 
-// Refuses a command whose subsystem is not in this build.
+// Refuses a command whose subsystem is not in this run.
 [[noreturn]] void notAvailableYet(const ArgumentReader& args, std::string_view command,
                                   std::string_view subsystem);
 
@@ -64,12 +62,12 @@ void addTransformChecks(std::vector<CheckEntry>& table);    // transform_checks.
 void addMediaChecks(std::vector<CheckEntry>& table);        // media_checks.cpp
 void addUiChecks(std::vector<CheckEntry>& table);           // ui_checks.cpp
 void addPhysicsChecks(std::vector<CheckEntry>& table);      // physics_checks.cpp
-void addHookChecks(std::vector<CheckEntry>& table);         // hook_checks.cpp
+void addAdChecks(std::vector<CheckEntry>& table);           // ad_checks.cpp
 void addScreenChecks(std::vector<CheckEntry>& table);       // screen_commands.cpp
 void addCallChecks(std::vector<CheckEntry>& table);         // call_commands.cpp
 void addSetupCommands(std::vector<CommandEntry>& table);    // setup_commands.cpp
 void addRunningCommands(std::vector<CommandEntry>& table);  // running_commands.cpp
-void addHookCommands(std::vector<CommandEntry>& table);     // hook_commands.cpp
+void addDriveCommands(std::vector<CommandEntry>& table);    // drive_commands.cpp
 void addReplayCommand(std::vector<CommandEntry>& table);    // replay_command.cpp
 void addScreenCommands(std::vector<CommandEntry>& table);   // screen_commands.cpp
 void addCallCommands(std::vector<CommandEntry>& table);     // call_commands.cpp

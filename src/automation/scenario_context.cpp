@@ -9,9 +9,9 @@
 
 namespace fareway::scenario {
 
-ScenarioContext::ScenarioContext(fw::Runtime& runtime, const ScenarioHooks& hooks, ScenarioDisplay& display,
-                                 std::ostream& out, std::string file)
-    : runtime_(runtime), hooks_(hooks), display_(display), out_(out), file_(std::move(file)) {
+ScenarioContext::ScenarioContext(fw::Runtime& runtime, ScenarioDisplay& display, std::ostream& out,
+                                 std::string file)
+    : runtime_(runtime), display_(display), out_(out), file_(std::move(file)) {
   presetSubscription_ = runtime_.beforeAwake().subscribe([this](fw::Behaviour& b) { applyPresets(b); });
 }
 

@@ -11,7 +11,6 @@
 
 #include "automation/check_result.hpp"
 #include "automation/scenario_display.hpp"
-#include "automation/scenario_hooks.hpp"
 #include "automation/scenario_lexer.hpp"
 #include "automation/target_resolver.hpp"
 #include "engine/core/math.hpp"
@@ -30,14 +29,12 @@ class ScenarioContext {
  public:
   static constexpr double kDefaultFrameSeconds = 1.0 / 60.0;
 
-  ScenarioContext(fw::Runtime& runtime, const ScenarioHooks& hooks, ScenarioDisplay& display,
-                  std::ostream& out, std::string file);
+  ScenarioContext(fw::Runtime& runtime, ScenarioDisplay& display, std::ostream& out, std::string file);
   ScenarioContext(const ScenarioContext&) = delete;
   ScenarioContext& operator=(const ScenarioContext&) = delete;
   ~ScenarioContext();
 
   fw::Runtime& runtime() const { return runtime_; }
-  const ScenarioHooks& hooks() const { return hooks_; }
   ScenarioDisplay& display() const { return display_; }
   const std::string& file() const { return file_; }
   int line() const { return line_; }
@@ -97,7 +94,6 @@ class ScenarioContext {
   void applyPresets(fw::Behaviour& b);
 
   fw::Runtime& runtime_;
-  const ScenarioHooks& hooks_;
   ScenarioDisplay& display_;
   std::ostream& out_;
   std::string file_;

@@ -4,10 +4,9 @@
 
 namespace fareway::scenario {
 
-std::vector<ParsedCommand> parseScenario(std::string_view text, fw::Runtime& runtime,
-                                         const ScenarioHooks& hooks, double frameSeconds) {
+std::vector<ParsedCommand> parseScenario(std::string_view text, fw::Runtime& runtime, double frameSeconds) {
   std::set<std::string, std::less<>> bound;
-  ParseContext pc{runtime, hooks, bound, {}, frameSeconds};
+  ParseContext pc{runtime, bound, {}, frameSeconds};
   std::vector<ParsedCommand> commands;
   for (const ScenarioLine& line : splitLines(text)) {
     const Word& name = line.words.front();

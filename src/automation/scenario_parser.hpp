@@ -17,6 +17,6 @@ struct ParsedCommand {
 // runs from a file that cannot run to its end. frameSeconds: the frame time
 // the scenario starts with.
 std::vector<ParsedCommand> parseScenario(std::string_view text, fw::Runtime& runtime,
-                                         const ScenarioHooks& hooks, double frameSeconds = 1.0 / 60.0);
+                                         double frameSeconds = 1.0 / 60.0);
 
 }  // namespace fareway::scenario

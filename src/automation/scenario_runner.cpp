@@ -14,9 +14,6 @@
 
 namespace fareway::scenario {
 
-ScenarioRunner::ScenarioRunner(fw::Runtime& runtime, ScenarioHooks hooks)
-    : runtime_(runtime), hooks_(std::move(hooks)) {}
-
 int ScenarioRunner::run(const std::filesystem::path& file, std::ostream& out, std::ostream& err) {
   std::error_code ec;
   const auto status = std::filesystem::status(file, ec);
@@ -49,7 +46,7 @@ int ScenarioRunner::runText(std::string_view text, const std::string& fileName, 
 
   std::vector<ParsedCommand> commands;
   try {
-    commands = parseScenario(text, runtime_, hooks_, frameSeconds_);
+    commands = parseScenario(text, runtime_, frameSeconds_);
   } catch (const ScenarioError& e) {
     err << fileName << ":" << e.line() << ": " << e.what() << "\n";
     return kWrongFile;
@@ -57,7 +54,7 @@ int ScenarioRunner::runText(std::string_view text, const std::string& fileName, 
 
   std::optional<HeadlessDisplay> headless;
   if (display_ == nullptr) headless.emplace(runtime_);
-  ScenarioContext ctx(runtime_, hooks_, display_ != nullptr ? *display_ : *headless, out, fileName);
+  ScenarioContext ctx(runtime_, display_ != nullptr ? *display_ : *headless, out, fileName);
   ctx.setFrameSeconds(frameSeconds_);
   for (const ParsedCommand& command : commands) {
     ctx.setLine(command.line);

@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "automation/scenario_display.hpp"
-#include "automation/scenario_hooks.hpp"
 
 namespace fw {
 class Runtime;
@@ -23,7 +22,7 @@ class ScenarioRunner {
   static constexpr int kFailed = 1;
   static constexpr int kWrongFile = 2;
 
-  explicit ScenarioRunner(fw::Runtime& runtime, ScenarioHooks hooks = defaultScenarioHooks());
+  explicit ScenarioRunner(fw::Runtime& runtime) : runtime_(runtime) {}
 
   // Frame time the scenario starts with (its `dt` lines change it).
   void setFrameSeconds(double seconds) { frameSeconds_ = seconds; }
@@ -42,7 +41,6 @@ class ScenarioRunner {
 
  private:
   fw::Runtime& runtime_;
-  ScenarioHooks hooks_;
   ScenarioDisplay* display_ = nullptr;
   double frameSeconds_ = 1.0 / 60.0;
   bool gameStopped_ = false;

@@ -133,8 +133,8 @@ ArenaRun::ArenaRun() : runtime_(std::make_unique<fw::Runtime>()) {
   installArena(*runtime_);
 }
 
-RunResult ArenaRun::run(std::string_view text, const std::string& file, scenario::ScenarioHooks hooks) {
-  scenario::ScenarioRunner runner(*runtime_, std::move(hooks));
+RunResult ArenaRun::run(std::string_view text, const std::string& file) {
+  scenario::ScenarioRunner runner(*runtime_);
   std::ostringstream out;
   std::ostringstream err;
   RunResult r;

@@ -135,8 +135,7 @@ class ArenaRun {
  public:
   ArenaRun();
   fw::Runtime& runtime() { return *runtime_; }
-  RunResult run(std::string_view text, const std::string& file = "test.scn",
-                scenario::ScenarioHooks hooks = scenario::defaultScenarioHooks());
+  RunResult run(std::string_view text, const std::string& file = "test.scn");
   RunResult runFile(const std::string& path);
 
  private:

@@ -170,34 +170,34 @@ INSTANTIATE_TEST_SUITE_P(
         WrongFile{"expect played /World x", 1, "N: 'x' is not a whole number"},
         WrongFile{"expect no-event", 1, "missing \"NAME\""}));
 
-// Commands whose subsystem has not set its hook parse in full, then stop the
-// run before anything runs.
+// Commands whose subsystem the run does not have (the arena installs no ad
+// network, no analytics service and no menu selection) parse in full, then
+// stop the run before anything runs.
 class NotAvailable : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(NotAvailable, ExitTwoSayingSo) {
   ArenaRun arena;
-  const RunResult r = arena.run("load Arena\n" + GetParam() + "\n", "later.scn", scenario::ScenarioHooks{});
+  const RunResult r = arena.run("load Arena\n" + GetParam() + "\n", "later.scn");
   EXPECT_EQ(r.status, 2) << r.out;
   EXPECT_EQ(r.err.rfind("later.scn:2: ", 0), 0u) << r.err;
   EXPECT_TRUE(contains(r.err, "not available yet")) << r.err;
   EXPECT_EQ(r.out, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    UnsetHooks, NotAvailable,
-    ::testing::Values("enter /World/Stops/Pickup", "leave /World/Stops/Pickup", "touch /World",
-                      "drive /World/Stops/Drop", "drive /World within 20", "play-level",
-                      "play-level within 300", "play-endless 5", "play-endless 5 within 60",
-                      "ads interstitial no-fill", "ads banner error \"timeout\"", "ads rewarded latency 2",
-                      "ads consent consent-error \"no network\"", "close-ad", "watch-ad",
-                      "analytics available", "analytics unavailable Firebase", "expect banner top shown",
-                      "expect showing-ad app-open", "expect no-ad", "expect event \"ad_impression\"",
-                      "expect event \"ad_paid\" \"value\" \"120\"", "expect events 3", "until no-ad within 5",
-                      "select mode=1 levelNo=2"));
+INSTANTIATE_TEST_SUITE_P(MissingServices, NotAvailable,
+                         ::testing::Values("ads interstitial no-fill", "ads banner paid 5 USD",
+                                           "ads consent stored-given", "ads banner error \"timeout\"",
+                                           "ads rewarded latency 2",
+                                           "ads consent consent-error \"no network\"", "close-ad", "watch-ad",
+                                           "analytics available", "analytics unavailable Firebase",
+                                           "expect banner top shown", "expect showing-ad app-open",
+                                           "expect no-ad", "expect event \"ad_impression\"",
+                                           "expect event \"ad_paid\" \"value\" \"120\"", "expect events 3",
+                                           "until no-ad within 5", "select mode=1 levelNo=2"));
 
 TEST(NotAvailable, ArgumentsAreStillCheckedFirst) {
   ArenaRun arena;
-  const RunResult r = arena.run("ads sideways fill\n", "later.scn", scenario::ScenarioHooks{});
+  const RunResult r = arena.run("ads sideways fill\n", "later.scn");
   EXPECT_EQ(r.status, 2);
   EXPECT_TRUE(contains(r.err, "TARGET must be one of banner, interstitial")) << r.err;
 }
