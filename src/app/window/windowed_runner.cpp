@@ -119,17 +119,31 @@ void WindowedRunner::drawOverlay(fw::OverlayPainter& painter) {
   }
 }
 
-void WindowedRunner::pumpEvents() {
+std::optional<fw::WindowEvent> WindowedRunner::nextEvent() {
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
     const fw::PointerSpace space{window_->pixelScaleX(), window_->pixelScaleY(),
                                  static_cast<float>(window_->drawableWidth()),
                                  static_cast<float>(window_->drawableHeight())};
-    const auto translated = fw::translateEvent(event, space);
+    auto translated = fw::translateEvent(event, space);
     if (!translated) continue;
+    // What the window does itself, whoever hears the event.
+    if (const auto* key = std::get_if<fw::KeyEvent>(&*translated);
+        key != nullptr && key->down && key->key == "f11") {
+      window_->toggleFullscreen();
+    }
+    if (std::holds_alternative<fw::FocusEvent>(*translated)) {
+      minimised_ = (SDL_GetWindowFlags(window_->handle()) & SDL_WINDOW_MINIMIZED) != 0;
+    }
+    return translated;
+  }
+  return std::nullopt;
+}
+
+void WindowedRunner::pumpEvents() {
+  while (const auto translated = nextEvent()) {
     if (const auto* key = std::get_if<fw::KeyEvent>(&*translated)) {
       if (key->down) {
-        if (key->key == "f11") window_->toggleFullscreen();
         if (key->key == "f9") saveReplay();
         // The ads see a key first: the consent dialog takes them all, a full-screen ad Escape.
         auto* ads = runtime_.module<fw::ads::MobileAds>();
@@ -144,7 +158,6 @@ void WindowedRunner::pumpEvents() {
       applySize();
     } else if (const auto* focus = std::get_if<fw::FocusEvent>(&*translated)) {
       // Keys held while the window loses focus never see their release: the boundary lets go of them.
-      minimised_ = (SDL_GetWindowFlags(window_->handle()) & SDL_WINDOW_MINIMIZED) != 0;
       boundary_->focus(focus->focused);
     } else if (std::holds_alternative<fw::QuitEvent>(*translated)) {
       boundary_->quit();
@@ -160,22 +173,12 @@ void WindowedRunner::pumpEvents() {
 }
 
 void WindowedRunner::pumpViewerEvents() {
-  SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) {
-    const fw::PointerSpace space{window_->pixelScaleX(), window_->pixelScaleY(),
-                                 static_cast<float>(window_->drawableWidth()),
-                                 static_cast<float>(window_->drawableHeight())};
-    const auto translated = fw::translateEvent(event, space);
-    if (!translated) continue;
+  while (const auto translated = nextEvent()) {
     if (const auto* key = std::get_if<fw::KeyEvent>(&*translated)) {
-      if (!key->down) continue;
-      if (key->key == "f11") window_->toggleFullscreen();
-      if (!viewer_->key(key->key)) finished_ = true;
+      if (key->down && !viewer_->key(key->key)) finished_ = true;
     } else if (std::holds_alternative<fw::ResizeEvent>(*translated)) {
       // The game keeps the screen it was recorded on; only the picture changes size.
       module_->setTargetSize(window_->drawableWidth(), window_->drawableHeight());
-    } else if (std::holds_alternative<fw::FocusEvent>(*translated)) {
-      minimised_ = (SDL_GetWindowFlags(window_->handle()) & SDL_WINDOW_MINIMIZED) != 0;
     } else if (std::holds_alternative<fw::QuitEvent>(*translated)) {
       finished_ = true;
     }

@@ -14,6 +14,7 @@
 #include "platform/frame_clock.hpp"
 #include "platform/gamepads.hpp"
 #include "platform/window.hpp"
+#include "platform/window_events.hpp"
 
 namespace fw {
 class OverlayPainter;
@@ -21,7 +22,6 @@ class Renderer;
 class RenderModule;
 class SdlMixerAudio;
 class Runtime;
-struct PointerInputEvent;
 }  // namespace fw
 
 namespace fareway {
@@ -110,6 +110,9 @@ class WindowedRunner final : public Backend {
   void showReplay(replay::ReplayPlayer& player);
 
  private:
+  // The window's next event, translated, after what the window does itself
+  // with it (F11, being minimised); nullopt once none is waiting.
+  std::optional<fw::WindowEvent> nextEvent();
   void pumpEvents();
   void pumpViewerEvents();
   void reportPointer(const fw::PointerInputEvent& event);
