@@ -12,6 +12,7 @@
 #include "engine/media/audio_system.hpp"
 #include "engine/ui/selectable.hpp"
 #include "engine/ui/ui_module.hpp"
+#include "sdk/ads/input_routing.hpp"
 
 namespace fareway::scenario {
 
@@ -151,13 +152,8 @@ CommandFn parseKey(ArgumentReader& args, ParseContext&) {
               "up and down, a letter, a digit, f1 to f12, ...)");
   }
   const bool down = args.keyword("down or up", {"down", "up"}) == "down";
-  return [key, down](ScenarioContext& ctx) {
-    if (down) {
-      ctx.runtime().input().reportKeyDown(key);
-    } else {
-      ctx.runtime().input().reportKeyUp(key);
-    }
-  };
+  // As a keyboard's key: the ads see it first.
+  return [key, down](ScenarioContext& ctx) { fw::ads::routeKey(ctx.runtime(), key, down); };
 }
 
 CommandFn parseFocus(ArgumentReader& args, ParseContext&) {

@@ -9,7 +9,7 @@
 #include "automation/scenario_commands.hpp"
 #include "automation/screen_layout.hpp"
 #include "engine/core/runtime.hpp"
-#include "sdk/ads/pointer_routing.hpp"
+#include "sdk/ads/input_routing.hpp"
 
 namespace fareway::scenario {
 

@@ -9,6 +9,7 @@
 #include "replay/recorder.hpp"
 #include "replay/run_checksum.hpp"
 #include "replay/sdk_boundary.hpp"
+#include "sdk/ads/input_routing.hpp"
 #include "sdk/ads/mobile_ads.hpp"
 
 namespace fareway::replay {
@@ -35,21 +36,21 @@ void InputBoundary::flushMove() {
   recorder_->event(move);
 }
 
+// Keys and pointers are recorded before the ads see them (input_routing.hpp),
+// so that a replay hands the ads the same ones in the same state.
 void InputBoundary::reportKeyDown(std::string_view key) {
   record(Key{std::string(key), true});
-  runtime_.input().reportKeyDown(key);
+  fw::ads::routeKey(runtime_, key, true);
 }
 
 void InputBoundary::reportKeyUp(std::string_view key) {
   record(Key{std::string(key), false});
-  runtime_.input().reportKeyUp(key);
+  fw::ads::routeKey(runtime_, key, false);
 }
 
 void InputBoundary::reportPointerDown(fw::PointerId pointer, const fw::Vec2& position) {
   record(Pointer{pointer, fw::PointerPhase::Down, position});
-  // The ads see a press first: a full-screen ad or the consent dialog takes them all.
-  auto* ads = runtime_.module<fw::ads::MobileAds>();
-  if (ads == nullptr || !ads->press(position)) runtime_.input().reportPointerDown(pointer, position);
+  fw::ads::routePointer(runtime_, pointer, fw::PointerPhase::Down, position);
 }
 
 void InputBoundary::reportPointerMove(fw::PointerId pointer, const fw::Vec2& position) {
@@ -57,13 +58,12 @@ void InputBoundary::reportPointerMove(fw::PointerId pointer, const fw::Vec2& pos
     if (pendingMove_ && pendingMove_->pointer != pointer) flushMove();
     pendingMove_ = Pointer{pointer, fw::PointerPhase::Move, position};
   }
-  runtime_.input().reportPointerMove(pointer, position);
+  fw::ads::routePointer(runtime_, pointer, fw::PointerPhase::Move, position);
 }
 
 void InputBoundary::reportPointerUp(fw::PointerId pointer, const fw::Vec2& position) {
   record(Pointer{pointer, fw::PointerPhase::Up, position});
-  // Also when the ads took the down: the input drops an up it has no down for.
-  runtime_.input().reportPointerUp(pointer, position);
+  fw::ads::routePointer(runtime_, pointer, fw::PointerPhase::Up, position);
 }
 
 void InputBoundary::setAxis(std::string_view name, float value) {

@@ -20,9 +20,9 @@ class Recorder;
 // Where the outside hands the game what it takes: the devices' keys,
 // pointers and axes, the window's focus, size and closing, the controls the
 // headless autopilot presses, and the frame time. The runners report here
-// instead of to the runtime; it routes each value as the game expects (a
-// full-screen ad or the consent dialog sees a pointer's down before the game
-// does) and, with a recorder, records it on the way. A replay feeds the
+// instead of to the runtime; it routes each value as the game expects (the
+// ads see keys and pointers before the game does: input_routing.hpp) and,
+// with a recorder, records it on the way. A replay feeds the
 // recorded values back through the same doors.
 class InputBoundary final : public fw::InputSink {
  public:

@@ -6,6 +6,7 @@
 #include "content/game_setup.hpp"
 #include "engine/core/runtime.hpp"
 #include "game/level/player_collision_control.hpp"
+#include "game/menu/main_menu_controller_orvanta_qx_ridemark.hpp"
 #include "replay/recording.hpp"
 #include "replay/start_state.hpp"
 #include "sdk/ads/mobile_ads.hpp"
@@ -28,6 +29,12 @@ void noteSdks(fw::Runtime& runtime, Ending& e) {
   }
   if (auto* analytics = runtime.module<fw::analytics::Analytics>())
     e.analyticsEvents = analytics->eventCount();
+  for (const auto& line : runtime.log().lines()) {
+    if (line.text.find("full screen content closed") != std::string::npos) ++e.adsClosed;
+  }
+  const MainMenuControllerOrvantaQX_Ridemark* menu = MainMenuControllerOrvantaQX_Ridemark::Instance.get();
+  e.outdoorLevelsShown = menu != nullptr && !menu->LevelPanel.empty() && menu->LevelPanel[0] &&
+                         menu->LevelPanel[0]->activeInHierarchy();
 }
 
 Ending recordDemo(std::int64_t frames) {

@@ -38,9 +38,12 @@ struct Ending {
   std::optional<fw::ads::ConsentChoice> consent;
   bool adsStarted = false;  // the ad network has initialised
   std::size_t analyticsEvents = 0;
+  std::size_t adsClosed = 0;        // full-screen ads the ad manager saw closed
+  bool outdoorLevelsShown = false;  // the menu's list of outdoor levels is on screen
 };
 
-// The consent answer, the ad network's start and the analytics events, into e.
+// The consent answer, the ad network's start, the full-screen ads closed,
+// the analytics events and whether the menu shows the outdoor levels, into e.
 void noteSdks(fw::Runtime& runtime, Ending& e);
 
 // The headless demo (the autopilot plays outdoor level 1), recorded for

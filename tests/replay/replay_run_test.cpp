@@ -1,7 +1,8 @@
 // Runs recorded through the boundary and played back: the same input gives
 // the same bus, bit for bit, and the same store; a change shows in the
 // second it was made; the ad network's answers arrive in the frame they came
-// in; a consent declined with a click is declined again.
+// in; a consent declined with a click is declined again, and the consent
+// dialog and full-screen ads answered with keys are answered so again.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "engine/core/runtime.hpp"
 #include "recorded_runs.hpp"
 #include "replay/game_version.hpp"
+#include "replay/input_boundary.hpp"
 #include "replay/recording.hpp"
 #include "replay/replay_player.hpp"
 #include "replay/start_state.hpp"
@@ -192,6 +194,92 @@ TEST_F(ReplayedMenuRun, TheAdNetworksAnswersArriveInTheFramesTheyCameIn) {
                                     << replayed.difference->second;
   EXPECT_TRUE(replayed.adsStarted);
   EXPECT_EQ(replayed.analyticsEvents, recorded().analyticsEvents);
+}
+
+// The same way in with the keyboard alone: the consent dialog answered with
+// Right and Enter, the start-up app-open ad closed with Escape, PLAY, SELECT
+// and OUTDOOR chosen with the menu keys, and the interstitial before the
+// list of levels closed with Escape too.
+Ending recordKeyboardRun() {
+  fw::test::TempFolder folder;
+  fw::Runtime runtime;
+  StartState start = captureStart(runtime, folder.path(), 13, true);
+  GameOptions options;
+  options.dataFolder = folder.path();
+  options.consentDialog = true;
+  installGame(runtime, options);
+  Recording recording(runtime, start, Recording::kWindowTickSeconds, std::nullopt);
+  InputBoundary& boundary = recording.boundary();
+  boundary.screen(1280, 720, 1.0f);
+  runtime.loadScene(0);
+  auto* ads = runtime.module<fw::ads::MobileAds>();
+  const auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) recording.frame(0.0166);
+  };
+  const auto until = [&](const std::function<bool()>& done) {
+    for (int i = 0; i < 1200 && !done(); ++i) recording.frame(0.0166);
+    return done();
+  };
+  const auto tap = [&](const char* key) {
+    boundary.reportKeyDown(key);
+    frames(1);
+    boundary.reportKeyUp(key);
+    frames(1);
+  };
+  const auto showing = [&](fw::ads::AdFormat format) {
+    return [ads, format] { return ads->showingFormat() == format; };
+  };
+  const auto ending = [&] {
+    Ending e{recording.recorder().file(), busPose(), runtime.prefs().entries(), std::nullopt,
+             recording.recorder().frames()};
+    noteSdks(runtime, e);
+    return e;
+  };
+  if (!until([&] { return ads->consentDialogOnScreen().has_value(); })) return ending();
+  tap("right");
+  tap("return");
+  if (!until(showing(fw::ads::AdFormat::AppOpen))) return ending();
+  tap("escape");
+  // The first arrow puts the focus on PLAY; each screen's focus starts on the button nearest its middle.
+  tap("down");
+  tap("return");
+  tap("down");
+  tap("return");
+  tap("left");
+  tap("return");
+  if (!until(showing(fw::ads::AdFormat::Interstitial))) return ending();
+  tap("escape");
+  frames(30);
+  return ending();
+}
+
+class ReplayedKeyboardRun : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { recorded_ = new Ending(recordKeyboardRun()); }
+  static void TearDownTestSuite() {
+    delete recorded_;
+    recorded_ = nullptr;
+  }
+  static const Ending& recorded() { return *recorded_; }
+
+ private:
+  static inline Ending* recorded_ = nullptr;
+};
+
+TEST_F(ReplayedKeyboardRun, KeysThatTheAdsTookAreTakenByThemAgain) {
+  ASSERT_EQ(recorded().consent, fw::ads::ConsentChoice::Consented)
+      << "Right and Enter did not answer the dialog";
+  ASSERT_EQ(recorded().adsClosed, 2u) << "Escape did not close the app-open ad and the interstitial";
+  ASSERT_TRUE(recorded().outdoorLevelsShown) << "the menu keys did not reach the outdoor levels";
+  const Ending replayed = play(recorded().file);
+  EXPECT_FALSE(replayed.difference) << replayed.difference->what << " in second "
+                                    << replayed.difference->second;
+  EXPECT_EQ(replayed.frames, recorded().frames);
+  EXPECT_EQ(replayed.consent, fw::ads::ConsentChoice::Consented);
+  EXPECT_EQ(replayed.adsClosed, 2u);
+  EXPECT_TRUE(replayed.outdoorLevelsShown);
+  EXPECT_EQ(replayed.analyticsEvents, recorded().analyticsEvents);
+  EXPECT_EQ(replayed.store, recorded().store);
 }
 
 }  // namespace

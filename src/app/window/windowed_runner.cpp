@@ -20,7 +20,6 @@
 #include "replay/input_boundary.hpp"
 #include "replay/recording.hpp"
 #include "sdk/ads/mobile_ads.hpp"
-#include "sdk/ads/pointer_routing.hpp"
 
 namespace fareway {
 
@@ -145,9 +144,7 @@ void WindowedRunner::pumpEvents() {
     if (const auto* key = std::get_if<fw::KeyEvent>(&*translated)) {
       if (key->down) {
         if (key->key == "f9") saveReplay();
-        // The ads see a key first: the consent dialog takes them all, a full-screen ad Escape.
-        auto* ads = runtime_.module<fw::ads::MobileAds>();
-        if (ads != nullptr && ads->key(key->key)) continue;
+        // Through the boundary, so that the recording has it, on to the ads and then the game.
         boundary_->reportKeyDown(key->key);
       } else {
         boundary_->reportKeyUp(key->key);

@@ -1,4 +1,4 @@
-#include "sdk/ads/pointer_routing.hpp"
+#include "sdk/ads/input_routing.hpp"
 
 #include "engine/core/runtime.hpp"
 #include "sdk/ads/mobile_ads.hpp"
@@ -20,6 +20,16 @@ void routePointer(Runtime& runtime, PointerId pointer, PointerPhase phase, const
       input.reportPointerUp(pointer, position);
       break;
   }
+}
+
+void routeKey(Runtime& runtime, std::string_view key, bool down) {
+  Input& input = runtime.input();
+  if (!down) {
+    input.reportKeyUp(key);
+    return;
+  }
+  auto* ads = runtime.module<MobileAds>();
+  if (ads == nullptr || !ads->key(key)) input.reportKeyDown(key);
 }
 
 }  // namespace fw::ads
