@@ -9,6 +9,7 @@
 #include "game/menu/main_menu_controller_orvanta_qx_ridemark.hpp"
 #include "replay/recording.hpp"
 #include "replay/start_state.hpp"
+#include "script_statics.hpp"
 #include "sdk/ads/mobile_ads.hpp"
 #include "sdk/analytics/analytics.hpp"
 #include "temp_folder.hpp"
@@ -38,6 +39,7 @@ void noteSdks(fw::Runtime& runtime, Ending& e) {
 }
 
 Ending recordDemo(std::int64_t frames) {
+  test::resetScriptStatics();
   fw::test::TempFolder folder;
   fw::Runtime runtime;
   runtime.random().seed(7);

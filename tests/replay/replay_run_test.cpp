@@ -17,6 +17,7 @@
 #include "replay/recording.hpp"
 #include "replay/replay_player.hpp"
 #include "replay/start_state.hpp"
+#include "script_statics.hpp"
 #include "sdk/ads/mobile_ads.hpp"
 #include "sdk/analytics/analytics.hpp"
 #include "temp_folder.hpp"
@@ -27,6 +28,7 @@ namespace {
 // The replay played to its end in a fresh runtime; before, `change` may
 // alter the game it plays in.
 Ending play(std::vector<std::uint8_t> file, const std::function<void(fw::Runtime&)>& change = {}) {
+  test::resetScriptStatics();
   fw::test::TempFolder folder;
   ReplayReader reader(std::move(file), "test.fwreplay", gameVersion());
   fw::Runtime runtime;
@@ -130,6 +132,7 @@ TEST_F(ReplayedDemo, AControlPressedThatIsNotThereIsADifference) {
 // real clock's length, and a click on the consent dialog; then half a minute
 // in the menu, where the ad network loads and shows its banners.
 Ending recordMenuRun() {
+  test::resetScriptStatics();
   fw::test::TempFolder folder;
   fw::Runtime runtime;
   StartState start = captureStart(runtime, folder.path(), 11, true);
@@ -201,6 +204,7 @@ TEST_F(ReplayedMenuRun, TheAdNetworksAnswersArriveInTheFramesTheyCameIn) {
 // and OUTDOOR chosen with the menu keys, and the interstitial before the
 // list of levels closed with Escape too.
 Ending recordKeyboardRun() {
+  test::resetScriptStatics();
   fw::test::TempFolder folder;
   fw::Runtime runtime;
   StartState start = captureStart(runtime, folder.path(), 13, true);
