@@ -63,9 +63,11 @@ std::vector<std::uint8_t> edited(const std::vector<std::uint8_t>& file,
   return recorder.file();
 }
 
-class ReplayedDemo : public ::testing::Test {
+// A run recorded once for all the tests of a suite.
+template <Ending (*Record)()>
+class RecordedOnce : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { recorded_ = new Ending(recordDemo(1500)); }
+  static void SetUpTestSuite() { recorded_ = new Ending(Record()); }
   static void TearDownTestSuite() {
     delete recorded_;
     recorded_ = nullptr;
@@ -75,6 +77,9 @@ class ReplayedDemo : public ::testing::Test {
  private:
   static inline Ending* recorded_ = nullptr;
 };
+
+Ending recordDemoRun() { return recordDemo(1500); }
+using ReplayedDemo = RecordedOnce<recordDemoRun>;
 
 TEST_F(ReplayedDemo, EndsWithTheSameBusBitForBitAndTheSameStore) {
   ASSERT_NE(recorded().pose, Pose{}) << "the demo drove no bus";
@@ -158,18 +163,7 @@ Ending recordMenuRun() {
   return e;
 }
 
-class ReplayedMenuRun : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { recorded_ = new Ending(recordMenuRun()); }
-  static void TearDownTestSuite() {
-    delete recorded_;
-    recorded_ = nullptr;
-  }
-  static const Ending& recorded() { return *recorded_; }
-
- private:
-  static inline Ending* recorded_ = nullptr;
-};
+using ReplayedMenuRun = RecordedOnce<recordMenuRun>;
 
 TEST_F(ReplayedMenuRun, AConsentDeclinedWithAClickIsDeclinedAgain) {
   ASSERT_EQ(recorded().consent, fw::ads::ConsentChoice::Declined) << "the click did not answer the dialog";
@@ -257,18 +251,7 @@ Ending recordKeyboardRun() {
   return ending();
 }
 
-class ReplayedKeyboardRun : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { recorded_ = new Ending(recordKeyboardRun()); }
-  static void TearDownTestSuite() {
-    delete recorded_;
-    recorded_ = nullptr;
-  }
-  static const Ending& recorded() { return *recorded_; }
-
- private:
-  static inline Ending* recorded_ = nullptr;
-};
+using ReplayedKeyboardRun = RecordedOnce<recordKeyboardRun>;
 
 TEST_F(ReplayedKeyboardRun, KeysThatTheAdsTookAreTakenByThemAgain) {
   ASSERT_EQ(recorded().consent, fw::ads::ConsentChoice::Consented)
