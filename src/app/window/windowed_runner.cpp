@@ -143,7 +143,8 @@ void WindowedRunner::pumpEvents() {
   while (const auto translated = nextEvent()) {
     if (const auto* key = std::get_if<fw::KeyEvent>(&*translated)) {
       if (key->down) {
-        if (key->key == "f9") saveReplay();
+        // Saved after the frame, as the pause panel's SAVE REPLAY is (which F9 also presses).
+        if (key->key == "f9") runtime_.services().requestReplaySave();
         // Through the boundary, so that the recording has it, on to the ads and then the game.
         boundary_->reportKeyDown(key->key);
       } else {

@@ -66,8 +66,12 @@ void panelButton(fw::GameObject& card, const char* name, float x, const char* ca
                std::move(keys), hint);
 }
 
-fw::GameObject& card(fw::GameObject& panel, const std::string& title, const fw::Color& tint) {
-  fw::GameObject& c = ui_kit::box(panel, "Card", {{0.5f, 0.5f}, {900.0f, 720.0f}, {0.0f, 0.0f}});
+constexpr float kCardHeight = 720.0f;       // reference pixels: an end panel's card
+constexpr float kPauseCardHeight = 820.0f;  // the pause card's, with its row for SAVE REPLAY
+
+fw::GameObject& card(fw::GameObject& panel, const std::string& title, const fw::Color& tint,
+                     float height = kCardHeight) {
+  fw::GameObject& c = ui_kit::box(panel, "Card", {{0.5f, 0.5f}, {900.0f, height}, {0.0f, 0.0f}});
   c.addComponent<fw::Image>(colors::kCard);
   ui_kit::label(c, "Title", {{0.5f, 0.0f}, {860.0f, 110.0f}, {0.0f, 40.0f}}, title, 72.0f, tint);
   return c;
@@ -136,8 +140,12 @@ void buildPanels(GameplayBuild& b) {
   g.ObjectivePanel = &objective;
 
   fw::GameObject& pause = ui_kit::panel(hud, "PausePanel", colors::kPanel, false);
-  fw::GameObject& pauseCard = card(pause, "PAUSED", colors::kText);
+  fw::GameObject& pauseCard = card(pause, "PAUSED", colors::kText, kPauseCardHeight);
   buildSettings(b, pauseCard);
+  // Between the settings and the row of buttons; F9 saves the same anywhere in the window.
+  ui_kit::keys(ui_kit::button(pauseCard, "SaveReplay", {{0.5f, 0.0f}, {420.0f, 90.0f}, {0.0f, 525.0f}},
+                              "SAVE REPLAY", g, "SaveReplay", std::nullopt, colors::kQuiet),
+               {"f9"}, "F9");
   panelButton(pauseCard, "Resume", -270.0f, "RESUME", g, colors::kGo, {"escape", "p", "pad-start"}, "Esc");
   panelButton(pauseCard, "Restart", 0.0f, "RESTART", g, colors::kButton, {"r"}, "R");
   panelButton(pauseCard, "Menu", 270.0f, "MENU", g, colors::kQuiet, {"m"}, "M");

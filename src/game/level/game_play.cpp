@@ -85,6 +85,7 @@ void GamePlay::reflect(fw::Reflection& r) {
   r.operation("Resume", &GamePlay::Resume);
   r.operation("Restart", &GamePlay::Restart);
   r.operation("Menu", &GamePlay::Menu);
+  r.operation("SaveReplay", &GamePlay::SaveReplay);
   r.operation("Next", &GamePlay::Next);
   r.operation("ChangeControl", &GamePlay::ChangeControl);
   r.operation("EngineSound", &GamePlay::EngineSound);
@@ -238,6 +239,11 @@ void GamePlay::Menu() {
   countCall(__func__);
   runtime().time().setTimeScale(1.0);
   runtime().loadScene(1);
+}
+
+void GamePlay::SaveReplay() {
+  countCall(__func__);
+  runtime().services().requestReplaySave();
 }
 
 void GamePlay::Next() {

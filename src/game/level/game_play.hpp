@@ -94,6 +94,9 @@ class GamePlay : public fw::Behaviour {
   void Resume();
   void Restart();
   void Menu();
+  // The pause panel's SAVE REPLAY: asks for the last minutes of the run to be
+  // saved as a replay, as F9 does (the window saves it after the frame and says so).
+  void SaveReplay();
   void Next();
   void ChangeControl();
   void EngineSound();
