@@ -26,6 +26,7 @@ file(GLOB window_srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/app/wind
 list(FILTER window_srcs EXCLUDE REGEX ".*/window_module\\.cpp$")
 add_library(fareway_window STATIC ${window_srcs})
 target_link_libraries(fareway_window PUBLIC fareway_app fareway_render fareway_platform)
+target_precompile_headers(fareway_window PRIVATE ${fareway_precompiled_headers})
 set_target_properties(fareway_window fareway_render fareway_platform PROPERTIES POSITION_INDEPENDENT_CODE ON)
 
 # The module the program loads to open a window (libfareway_window.so beside

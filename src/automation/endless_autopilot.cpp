@@ -14,7 +14,7 @@ namespace {
 
 constexpr double kNoControllerSeconds = 5.0;  // seconds without a gameplay controller before giving up
 
-bool shown(const fw::Ref<fw::GameObject>& o) { return o && o->activeInHierarchy(); }
+bool onScreen(const fw::Ref<fw::GameObject>& o) { return o && o->activeInHierarchy(); }
 
 }  // namespace
 
@@ -62,7 +62,7 @@ bool EndlessPlayer::update() {
     if (waited_ > kNoControllerSeconds) fail("the gameplay scene has no controller");
     return phase_ == Phase::Failed;
   }
-  if (shown(game->levelFailPanel)) {
+  if (onScreen(game->levelFailPanel)) {
     fail("the level failed after " + std::to_string(passed()) + " chunks");
     return true;
   }
@@ -79,7 +79,7 @@ bool EndlessPlayer::update() {
   }
   switch (phase_) {
     case Phase::Starting:
-      if (!shown(game->EngineBtn)) {
+      if (!onScreen(game->EngineBtn)) {
         waited_ = 0.0;
       } else if (waited_ >= kReaction) {
         if (!press(game->EngineBtn)) {

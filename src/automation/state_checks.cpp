@@ -34,7 +34,7 @@ CheckFn parseField(ArgumentReader& args, ParseContext&) {
   };
 }
 
-CheckFn parsePrefs(ArgumentReader& args, ParseContext&) {
+CheckFn parsePrefsCheck(ArgumentReader& args, ParseContext&) {
   const std::string key = args.word("KEY").text;
   std::optional<int> want;
   if (const Word* w = args.peek(); w != nullptr && !w->quoted && w->text == "absent") {
@@ -158,7 +158,7 @@ CheckFn parseQuit(ArgumentReader&, ParseContext&) {
 void addStateChecks(std::vector<CheckEntry>& t) {
   t.push_back({"active", "active TARGET BOOL", parseActive});
   t.push_back({"field", "field TARGET VALUE [~TOL]", parseField});
-  t.push_back({"prefs", "prefs KEY INT|absent", parsePrefs});
+  t.push_back({"prefs", "prefs KEY INT|absent", parsePrefsCheck});
   t.push_back({"timescale", "timescale X [~TOL]", parseTimescale});
   t.push_back({"scene", "scene NAME", parseScene});
   t.push_back({"log", "log \"LINE\"", parseLog});

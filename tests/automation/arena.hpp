@@ -12,6 +12,10 @@
 
 namespace fareway::testing {
 
+inline bool contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
 // A script with a field of every kind the scenario language reaches.
 class Probe : public fw::Behaviour {
   FW_COMPONENT(Probe)

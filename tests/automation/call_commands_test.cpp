@@ -10,10 +10,6 @@
 namespace fareway::testing {
 namespace {
 
-bool contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
 TEST(Call, PassesEveryKindOfArgument) {
   ArenaRun arena;
   const RunResult r = arena.run(

@@ -5,10 +5,6 @@
 namespace fareway::testing {
 namespace {
 
-bool contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
 // --- Files
 
 TEST(ScenarioFiles, AFileWhoseChecksAllHoldExitsZero) {

@@ -17,15 +17,15 @@
 #include "engine/media/mesh_renderer.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "engine/ui/text.hpp"
-#include "game/menu/main_menu_controller_orvanta_qx_ridemark.hpp"
+#include "frame_step.hpp"
 #include "game/level/player_collision_control.hpp"
+#include "game/menu/main_menu_controller_orvanta_qx_ridemark.hpp"
 #include "gameplay_loading.hpp"
 
 namespace fareway {
 namespace {
 
 using Menu = MainMenuControllerOrvantaQX_Ridemark;
-constexpr double kFrame = 1.0 / 60.0;
 constexpr float kTolerance = 0.02f;  // metres
 
 // The bounds, in its own frame, of every mesh under a model, or only of the one named part.

@@ -9,6 +9,7 @@
 #include "engine/core/runtime.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/ui/button.hpp"
+#include "frame_step.hpp"
 #include "game/guide/back_on_road.hpp"
 #include "game/guide/chunk_route.hpp"
 #include "game/level/game_play.hpp"
@@ -19,8 +20,6 @@
 
 namespace fareway {
 namespace {
-
-constexpr double kFrame = 1.0 / 60.0;
 
 float headingOf(const fw::Vec3& v) { return glm::degrees(std::atan2(v.x, v.z)); }
 float wrap(float degrees) { return std::remainder(degrees, 360.0f); }

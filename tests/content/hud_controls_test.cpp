@@ -6,6 +6,7 @@
 #include "engine/ui/hold_button.hpp"
 #include "engine/ui/rect_layout.hpp"
 #include "engine/ui/ui_module.hpp"
+#include "frame_step.hpp"
 #include "game/level/game_play.hpp"
 #include "gameplay_loading.hpp"
 #include "vehicle/car_controller.hpp"
@@ -13,8 +14,6 @@
 
 namespace fareway {
 namespace {
-
-constexpr double kFrame = 1.0 / 60.0;
 
 // Outdoor level 1 as the game builds it, driven the way a player does: the
 // engine button tapped, then the HUD's controls held with fingers.

@@ -10,6 +10,7 @@
 #include "content/world/bus_frame.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/physics/box_collider.hpp"
+#include "frame_step.hpp"
 #include "game/guide/level_route.hpp"
 #include "game/level/level_seletion.hpp"
 #include "game/level/passenger_drop.hpp"
@@ -21,7 +22,6 @@ namespace fareway {
 namespace {
 
 using namespace bus_frame;
-constexpr double kFrame = 1.0 / 60.0;
 
 // A point in the frame of a bus standing at the pose: x to its right, z ahead.
 fw::Vec3 inFrame(const fw::Transform& pose, const fw::Vec3& world) {

@@ -13,6 +13,7 @@
 #include "engine/physics/collision.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/physics/rigidbody.hpp"
+#include "frame_step.hpp"
 #include "game/level/truck_load.hpp"
 #include "gameplay_loading.hpp"
 #include "vehicle/car_controller.hpp"
@@ -20,8 +21,6 @@
 
 namespace fareway {
 namespace {
-
-constexpr double kFrame = 1.0 / 60.0;
 
 // Names what the bus's body bumps into.
 class Bumps final : public fw::Behaviour {

@@ -330,7 +330,7 @@ TEST_F(SceneTest, NoSceneMeansNoCallbacks) {
   EXPECT_THAT(journal.lines(), IsEmpty());
 }
 
-Sequence notesThroughOwner(Recorder& self) {
+Sequence ticksThroughOwner(Recorder& self) {
   for (;;) {
     co_await NextFrame();
     self.note("tick");
@@ -344,7 +344,7 @@ TEST_F(SceneTest, ObjectsSpawnedWhileASceneUnloadsGoWithIt) {
   recorder("One", "one").on("OnDestroy", [this](Recorder& self) {
     auto spawn = std::make_unique<GameObject>("Spawn");
     spawn->addComponent<Recorder>("spawn", journal).on("Awake", [](Recorder& s) {
-      s.StartSequence(notesThroughOwner(s));
+      s.StartSequence(ticksThroughOwner(s));
     });
     self.runtime().instantiate(std::move(spawn));
   });

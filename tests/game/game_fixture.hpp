@@ -32,6 +32,9 @@ namespace fareway::test {
 
 using Selection = MainMenuControllerOrvantaQX_Ridemark;
 
+// How near two positions, angles or times must be to count as the same.
+inline constexpr float kTol = 1e-4f;
+
 // Sets the menu selection the way the menu leaves it.
 inline void select(int mode, int levelNo, int carNumber) { selectLevel(mode, levelNo, carNumber); }
 

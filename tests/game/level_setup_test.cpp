@@ -5,8 +5,6 @@
 namespace fareway::test {
 namespace {
 
-constexpr float kTol = 1e-4f;
-
 struct PlaceCase {
   std::string name;
   int mode;

@@ -6,8 +6,6 @@
 namespace fareway::test {
 namespace {
 
-constexpr float kTol = 1e-4f;
-
 // Outdoor level 1 (group 0) with the briefing over and the bus stopped at
 // the pick-up stop. Both stops leave the bus facing as the scene has it, so
 // the walkers' paths stay where the fixture lays them out.

@@ -6,8 +6,6 @@
 namespace fareway::test {
 namespace {
 
-constexpr float kTol = 1e-4f;
-
 fw::FollowCamera& follow(GameWorld& w) { return *w.object("Chase").getComponent<fw::FollowCamera>(); }
 
 bool sameRotation(const fw::Quat& a, const fw::Quat& b) { return std::abs(glm::dot(a, b)) > 1.0f - kTol; }

@@ -14,13 +14,13 @@
 #include "engine/ui/rect_layout.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_module.hpp"
+#include "frame_step.hpp"
 #include "game/menu/main_menu_controller_orvanta_qx_ridemark.hpp"
 #include "script_statics.hpp"
 
 namespace fareway {
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
 using Menu = MainMenuControllerOrvantaQX_Ridemark;
 
 class MenuLooks : public ::testing::Test {

@@ -10,6 +10,7 @@
 #include "engine/media/audio_source.hpp"
 #include "engine/media/audio_system.hpp"
 #include "engine/media/render_world.hpp"
+#include "frame_step.hpp"
 #include "game/ads/ads_controller.hpp"
 #include "game/menu/keep_alive.hpp"
 #include "game/menu/main_menu_controller_orvanta_qx_ridemark.hpp"
@@ -20,7 +21,6 @@
 namespace fareway {
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
 using Menu = MainMenuControllerOrvantaQX_Ridemark;
 
 class MenuScene : public ::testing::Test {

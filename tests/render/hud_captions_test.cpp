@@ -21,8 +21,8 @@ namespace {
 using test::resetScriptStatics;
 using test::selectLevel;
 
-std::string pathOf(const fw::GameObject& o) {
-  return o.parent() != nullptr ? pathOf(*o.parent()) + "/" + o.name() : o.name();
+std::string objectPath(const fw::GameObject& o) {
+  return o.parent() != nullptr ? objectPath(*o.parent()) + "/" + o.name() : o.name();
 }
 
 // The gameplay scene's heads-up display as the game builds it, with the UI
@@ -50,10 +50,10 @@ class HudCaptions : public ::testing::Test {
         ++checked;
         for (const auto& line : lines) {
           EXPECT_LE(layout.width(line, fw::GlyphCache::lineKey(lineHeight)), box.width)
-              << pathOf(o) << " \"" << t->text() << "\" runs out of its control's sides";
+              << objectPath(o) << " \"" << t->text() << "\" runs out of its control's sides";
         }
         EXPECT_LE(static_cast<float>(lines.size()) * lineHeight, box.height)
-            << pathOf(o) << " \"" << t->text() << "\" runs out of its control's top and bottom";
+            << objectPath(o) << " \"" << t->text() << "\" runs out of its control's top and bottom";
       }
     }
     for (const auto& child : o.children()) expectCaptionsFit(*child, control);

@@ -17,6 +17,8 @@
 
 namespace fw::test {
 
+inline constexpr Rgba8 kBlack{0, 0, 0, 255};
+
 // A picture read back from the framebuffer, top row first.
 struct Picture {
   int width = 0;

@@ -12,8 +12,6 @@
 namespace fw::test {
 namespace {
 
-constexpr Rgba8 kBlack{0, 0, 0, 255};
-
 class SceneDrawing : public RenderTest {
  protected:
   // A 2 m cube at the origin seen from 5 m down -Z.

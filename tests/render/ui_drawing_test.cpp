@@ -8,8 +8,6 @@
 namespace fw::test {
 namespace {
 
-constexpr Rgba8 kBlack{0, 0, 0, 255};
-
 class UiDrawing : public RenderTest {
  protected:
   Image& image(GameObject& canvas, float x, float y, float w, float h, const Color& c) {

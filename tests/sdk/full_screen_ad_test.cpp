@@ -13,7 +13,7 @@ using ads::AdFormat;
 using ads::Outcome;
 using ads::ScriptTarget;
 
-constexpr const char* kUnit = "ca-app-pub-3940256099942544/1033173712";
+constexpr const char* kInterstitialUnit = "ca-app-pub-3940256099942544/1033173712";
 
 ScriptTarget targetOf(AdFormat format) {
   switch (format) {
@@ -56,7 +56,7 @@ class FullScreenAdTest : public SdkTest, public ::testing::WithParamInterface<Ad
   // A loaded ad of the test's format, with its events recorded.
   std::unique_ptr<ads::FullScreenAd> loaded() {
     LoadResult result;
-    loadFullScreen(ads(), format(), kUnit, result);
+    loadFullScreen(ads(), format(), kInterstitialUnit, result);
     advance(1.0);
     EXPECT_TRUE(result.ad != nullptr);
     if (result.ad) events.watch(*result.ad);
@@ -104,7 +104,7 @@ TEST_P(FullScreenLoadTest, TheCompletionArrivesAfterTheLatencyWithWhatTheScriptS
   const auto& [format, c] = GetParam();
   ASSERT_FALSE(ads().outcomes().apply(targetOf(format), c.outcome));
   LoadResult result;
-  loadFullScreen(ads(), format, kUnit, result);
+  loadFullScreen(ads(), format, kInterstitialUnit, result);
   EXPECT_FALSE(result.called) << "never inside the call";
   advance(ads::kDefaultLatencySeconds - 2 * kFrame);
   EXPECT_FALSE(result.called) << "not before the latency has passed";
@@ -123,7 +123,7 @@ TEST_P(FullScreenLoadTest, TheCompletionArrivesAfterTheLatencyWithWhatTheScriptS
   }
   if (result.ad) {
     EXPECT_EQ(result.ad->format(), format);
-    EXPECT_EQ(result.ad->unitId(), kUnit);
+    EXPECT_EQ(result.ad->unitId(), kInterstitialUnit);
     EXPECT_TRUE(result.ad->canShowAd());
     EXPECT_FALSE(result.ad->responseInfo().responseId.empty());
   }
@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_P(FullScreenAdTest, ANullOutcomeHandsBackNeitherAdNorError) {
   ASSERT_FALSE(ads().outcomes().apply(targetOf(format()), Outcome::null()));
   LoadResult result;
-  loadFullScreen(ads(), format(), kUnit, result);
+  loadFullScreen(ads(), format(), kInterstitialUnit, result);
   advance(1.0);
   ASSERT_TRUE(result.called);
   EXPECT_EQ(result.ad, nullptr);
@@ -160,7 +160,7 @@ TEST_P(FullScreenAdTest, AScriptedLatencyIsHonouredInRealTime) {
   ASSERT_FALSE(ads().outcomes().apply(targetOf(format()), Outcome::latency(2.0)));
   runtime().time().setTimeScale(0.0);
   LoadResult result;
-  loadFullScreen(ads(), format(), kUnit, result);
+  loadFullScreen(ads(), format(), kInterstitialUnit, result);
   advance(1.95);
   EXPECT_FALSE(result.called);
   advance(0.1);
@@ -299,14 +299,14 @@ TEST_P(FullScreenAdTest, PaidValuesKeepAll64Bits) {
 TEST_P(FullScreenAdTest, AClosedHandlerMayDestroyItsAdAndLoadTheNext) {
   // How the game reloads a slot: from the ad's own closed event.
   LoadResult slot;
-  loadFullScreen(ads(), format(), kUnit, slot);
+  loadFullScreen(ads(), format(), kInterstitialUnit, slot);
   advance(1.0);
   ASSERT_TRUE(slot.ad);
   int closed = 0;
   slot.ad->fullScreenContentClosed().subscribe([&] {
     ++closed;
     slot.ad.reset();
-    loadFullScreen(ads(), format(), kUnit, slot);
+    loadFullScreen(ads(), format(), kInterstitialUnit, slot);
   });
   slot.ad->fullScreenContentClosed().subscribe([&] { ++closed; });  // a second handler still hears it
   showFullScreen(*slot.ad);

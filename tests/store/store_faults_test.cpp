@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::SizeIs;
 
-constexpr const char* kFile = "prefs.sqlite3";
+constexpr const char* kStoreFile = "prefs.sqlite3";
 
 // A store of ours holding coins 7000 and levels 4, closed cleanly.
 void storeWithProgress(const fs::path& folder) {
@@ -30,9 +30,9 @@ void storeWithProgress(const fs::path& folder) {
 
 TEST(PreferenceBatchTest, WritesOfABatchReachTheFileTogetherWhenItEnds) {
   TempFolder folder;
-  auto store = SqlitePreferenceStore::open(folder / kFile, nullptr);
+  auto store = SqlitePreferenceStore::open(folder / kStoreFile, nullptr);
   store->setInt("coins", 7000);
-  RawDatabase other(folder / kFile);
+  RawDatabase other(folder / kStoreFile);
   {
     PreferenceStore::Batch batch(*store);
     store->setInt("coins", 3000);
@@ -75,7 +75,7 @@ TEST_P(BadRowTest, CostsThatKeyOnlyAndIsKeptAsideBeforeItIsWritten) {
   TempFolder folder;
   storeWithProgress(folder.path());
   {
-    RawDatabase raw(folder / kFile);
+    RawDatabase raw(folder / kStoreFile);
     raw.exec(GetParam().insert);
   }
   Reports reports;
@@ -136,7 +136,7 @@ TEST(StoreFaultTest, AStoreOfANewerVersionGetsNothingBesideIt) {
   TempFolder folder;
   storeWithProgress(folder.path());
   {
-    RawDatabase raw(folder / kFile);
+    RawDatabase raw(folder / kStoreFile);
     raw.exec("PRAGMA user_version = " + std::to_string(SqlitePreferenceStore::kSchemaVersion + 1));
   }
   Reports reports;
@@ -144,7 +144,7 @@ TEST(StoreFaultTest, AStoreOfANewerVersionGetsNothingBesideIt) {
   ASSERT_THAT(reports.lines, SizeIs(1));
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder.path())) names.push_back(entry.path().filename());
-  EXPECT_THAT(names, ::testing::ElementsAre(kFile));
+  EXPECT_THAT(names, ::testing::ElementsAre(kStoreFile));
 }
 
 TEST(StoreFaultTest, ASecondCopyOnTheSameFolderReadsButNeverWrites) {
@@ -157,7 +157,7 @@ TEST(StoreFaultTest, ASecondCopyOnTheSameFolderReadsButNeverWrites) {
   EXPECT_THAT(first.lines, SizeIs(0));
   ASSERT_THAT(second.lines, SizeIs(1));
   EXPECT_THAT(second.lines[0], HasSubstr("another copy of the game"));
-  EXPECT_THAT(second.lines[0], HasSubstr((folder / kFile).string()));
+  EXPECT_THAT(second.lines[0], HasSubstr((folder / kStoreFile).string()));
   EXPECT_EQ(other->getInt("coins"), 7000) << "the second copy plays on from the saved progress";
 
   // Each pays 1500 on top of what it read; the owner's write must stand.
@@ -168,7 +168,7 @@ TEST(StoreFaultTest, ASecondCopyOnTheSameFolderReadsButNeverWrites) {
   other.reset();
   owner->save();
   EXPECT_THAT(second.lines, SizeIs(1)) << "saying so once is enough";
-  RawDatabase raw(folder / kFile);
+  RawDatabase raw(folder / kStoreFile);
   EXPECT_EQ(raw.value("coins"), 8500);
   EXPECT_EQ(raw.value("Truck3"), -1);
 }

@@ -46,7 +46,7 @@ class Pedal : public UiFixture {
   HoldButton* pedal = nullptr;
 };
 
-using Calls = std::vector<std::string>;
+using SaidCalls = std::vector<std::string>;
 
 // Puts an object away when called, as the game's panel switches do.
 class Hider : public Behaviour {
@@ -61,7 +61,7 @@ class Hider : public Behaviour {
 // Per frame: what touches the screen before it, and every call made up to its end.
 struct HoldStep {
   std::vector<Touch> touches;
-  Calls calls;
+  SaidCalls calls;
 };
 struct HoldCase {
   const char* name;
@@ -79,8 +79,8 @@ TEST_P(Holding, TheDownOnItHoldsItUntilThatPointerLeavesTheScreen) {
   }
 }
 
-const Calls kHeld{"Say:down"};
-const Calls kLetGo{"Say:down", "Say:up"};
+const SaidCalls kHeld{"Say:down"};
+const SaidCalls kLetGo{"Say:down", "Say:up"};
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Holding,
@@ -111,13 +111,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Whatever makes the pedal stop taking pointers while it is held lets go of it
 // (once), and the finger that still holds it afterwards does nothing more.
-struct StopCase {
+struct PedalStopCase {
   const char* name;
   std::function<void(HoldButton&)> stop;
   std::function<void(HoldButton&)> restore;  // while the finger is still down
 };
 
-class StopsTakingPointers : public Pedal, public ::testing::WithParamInterface<StopCase> {};
+class StopsTakingPointers : public Pedal, public ::testing::WithParamInterface<PedalStopCase> {};
 
 TEST_P(StopsTakingPointers, WhileHeldLetsGoAtOnce) {
   send({{'d', 1, kOn}});
@@ -138,14 +138,15 @@ TEST_P(StopsTakingPointers, WhileHeldLetsGoAtOnce) {
 INSTANTIATE_TEST_SUITE_P(
     Table, StopsTakingPointers,
     ::testing::Values(
-        StopCase{"madeNotInteractable", [](HoldButton& p) { p.interactable = false; },
-                 [](HoldButton& p) { p.interactable = true; }},
-        StopCase{"disabled", [](HoldButton& p) { p.setEnabled(false); }, [](HoldButton& p) { p.setEnabled(true); }},
-        StopCase{"deactivated", [](HoldButton& p) { p.gameObject().setActive(false); },
-                 [](HoldButton& p) { p.gameObject().setActive(true); }},
-        StopCase{"itsPanelDeactivated", [](HoldButton& p) { p.gameObject().parent()->setActive(false); },
-                 [](HoldButton& p) { p.gameObject().parent()->setActive(true); }},
-        StopCase{"destroyed", [](HoldButton& p) { p.runtime().destroy(p.gameObject()); }, nullptr}),
+        PedalStopCase{"madeNotInteractable", [](HoldButton& p) { p.interactable = false; },
+                      [](HoldButton& p) { p.interactable = true; }},
+        PedalStopCase{"disabled", [](HoldButton& p) { p.setEnabled(false); },
+                      [](HoldButton& p) { p.setEnabled(true); }},
+        PedalStopCase{"deactivated", [](HoldButton& p) { p.gameObject().setActive(false); },
+                      [](HoldButton& p) { p.gameObject().setActive(true); }},
+        PedalStopCase{"itsPanelDeactivated", [](HoldButton& p) { p.gameObject().parent()->setActive(false); },
+                      [](HoldButton& p) { p.gameObject().parent()->setActive(true); }},
+        PedalStopCase{"destroyed", [](HoldButton& p) { p.runtime().destroy(p.gameObject()); }, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Pedal, DisablingLetsGoBeforeTheNextScriptRuns) {

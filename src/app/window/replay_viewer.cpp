@@ -19,7 +19,7 @@ namespace {
 
 constexpr int kMaxStepsPerPicture = 64;  // frames of the recording played between two pictures at most
 constexpr fw::Color kBand{0.0f, 0.0f, 0.0f, 0.72f};
-constexpr fw::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr fw::Color kText{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr fw::Color kMatched{0.55f, 0.95f, 0.55f, 1.0f};
 constexpr fw::Color kDiffered{1.0f, 0.55f, 0.45f, 1.0f};
 
@@ -138,7 +138,7 @@ void ReplayViewer::drawOverlay(fw::OverlayPainter& painter) const {
     const double done = static_cast<double>(player_.played()) / static_cast<double>(reader.header().showFrom);
     painter.text(
         "Replay: playing up to the minutes it shows... " + std::to_string(static_cast<int>(done * 100)) + "%",
-        text, line, fw::TextAnchor::MiddleLeft, kWhite);
+        text, line, fw::TextAnchor::MiddleLeft, kText);
     return;
   }
   if (player_.finished()) {
@@ -152,9 +152,9 @@ void ReplayViewer::drawOverlay(fw::OverlayPainter& painter) const {
   const std::string status = "Replay " + speedText(speed()) + (paused_ ? " paused" : "") + "   " +
                              clock(player_.seconds()) + " / " + clock(reader.seconds()) +
                              "   view: " + viewName(view_);
-  painter.text(status, text, line, fw::TextAnchor::MiddleLeft, kWhite);
+  painter.text(status, text, line, fw::TextAnchor::MiddleLeft, kText);
   painter.text("Space pause   Up/Down speed   Right step   C view   Esc leave", text, line * 0.8f,
-               fw::TextAnchor::MiddleRight, kWhite);
+               fw::TextAnchor::MiddleRight, kText);
 }
 
 }  // namespace fareway

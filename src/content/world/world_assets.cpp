@@ -18,9 +18,9 @@ namespace {
 
 constexpr int kSize = 64;  // pixels across the painted textures
 
-fw::Material* material(fw::AssetLibrary& lib, const std::string& name, fw::Color color,
-                       const std::function<std::unique_ptr<fw::Texture>()>& paint = {},
-                       fw::ShaderKind shader = fw::ShaderKind::Lit) {
+fw::Material* worldMaterial(fw::AssetLibrary& lib, const std::string& name, fw::Color color,
+                            const std::function<std::unique_ptr<fw::Texture>()>& paint = {},
+                            fw::ShaderKind shader = fw::ShaderKind::Lit) {
   return &lib.findOrAdd<fw::Material>(name, [&] {
     auto m = std::make_unique<fw::Material>(name, shader, color);
     if (paint) m->setMainTexture(&lib.findOrAdd<fw::Texture>(name, paint));
@@ -87,17 +87,17 @@ WorldAssets worldAssets(fw::AssetLibrary& lib, const GameplayAssets& look) {
   a.box = look.box;
   a.cylinder = look.cylinder;
   a.sphere = look.sphere;
-  a.water = material(lib, "WorldWater", {1, 1, 1, 1}, ripples);
-  a.belt = material(lib, "WorldBelt", {1, 1, 1, 1}, slats);
-  a.advert = material(lib, "WorldAdvert", {1, 1, 1, 1}, panels, fw::ShaderKind::Unlit);
-  a.obstacle = material(lib, "WorldObstacle", {1, 1, 1, 1});
-  a.hazard = material(lib, "WorldHazard", {1, 1, 1, 1}, hazard);
-  a.uniform = material(lib, "WorldGuardUniform", {0.15f, 0.22f, 0.40f, 1});
+  a.water = worldMaterial(lib, "WorldWater", {1, 1, 1, 1}, ripples);
+  a.belt = worldMaterial(lib, "WorldBelt", {1, 1, 1, 1}, slats);
+  a.advert = worldMaterial(lib, "WorldAdvert", {1, 1, 1, 1}, panels, fw::ShaderKind::Unlit);
+  a.obstacle = worldMaterial(lib, "WorldObstacle", {1, 1, 1, 1});
+  a.hazard = worldMaterial(lib, "WorldHazard", {1, 1, 1, 1}, hazard);
+  a.uniform = worldMaterial(lib, "WorldGuardUniform", {0.15f, 0.22f, 0.40f, 1});
   a.skin = look.skins[0];
-  a.hut = material(lib, "WorldGuardHut", {0.82f, 0.80f, 0.72f, 1});
+  a.hut = worldMaterial(lib, "WorldGuardHut", {0.82f, 0.80f, 0.72f, 1});
   a.post = look.metal;
-  a.blade = material(lib, "WorldSail", {0.92f, 0.92f, 0.88f, 1});
-  a.deck = material(lib, "WorldDeck", {0.58f, 0.57f, 0.55f, 1});
+  a.blade = worldMaterial(lib, "WorldSail", {0.92f, 0.92f, 0.88f, 1});
+  a.deck = worldMaterial(lib, "WorldDeck", {0.58f, 0.57f, 0.55f, 1});
   a.road = look.asphalt;
   a.marking = look.marking;
   a.ground = look.grass;

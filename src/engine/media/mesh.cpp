@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace fw {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 constexpr float kMaxMitre = 4.0f;
 
 // Adds the two triangles of a quad whose corners run bottom-left,
@@ -97,7 +97,7 @@ std::unique_ptr<Mesh> Mesh::cylinder(std::string name, float radius, float heigh
   const int s = std::max(segments, 3);
   const float top = height * 0.5f;
   auto ring = [&](int i) {
-    const float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(s);
+    const float a = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(s);
     return Vec3(std::cos(a), 0.0f, std::sin(a));
   };
   // Side: a column of two vertices per step, the seam doubled for the texture.
@@ -140,9 +140,9 @@ std::unique_ptr<Mesh> Mesh::sphere(std::string name, float radius, int segments,
   const int s = std::max(segments, 3);
   const int r = std::max(rings, 2);
   for (int j = 0; j <= r; ++j) {
-    const float phi = kPi * static_cast<float>(j) / static_cast<float>(r);
+    const float phi = std::numbers::pi_v<float> * static_cast<float>(j) / static_cast<float>(r);
     for (int i = 0; i <= s; ++i) {
-      const float theta = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(s);
+      const float theta = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(s);
       const Vec3 n(std::sin(phi) * std::cos(theta), std::cos(phi), std::sin(phi) * std::sin(theta));
       mesh->vertices.push_back(
           {n * radius, n, Vec2(static_cast<float>(i) / static_cast<float>(s), static_cast<float>(j) / static_cast<float>(r))});

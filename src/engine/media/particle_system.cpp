@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "engine/core/reflection.hpp"
 #include "engine/core/runtime.hpp"
@@ -10,8 +11,6 @@
 namespace fw {
 
 namespace {
-
-constexpr float kPi = 3.14159265358979f;
 
 // A single step never moves particles further than this, so that a long
 // frame (a debugger pause, a slow load) cannot teleport an effect.
@@ -50,7 +49,7 @@ void ParticleSystem::emit(int count) {
   for (int n = 0; n < count && static_cast<int>(particleCount()) < maxParticles; ++n) {
     Vec3 start(0.0f);
     Vec3 dir(0.0f, 0.0f, 1.0f);
-    const float turn = uniform(0.0f, 2.0f * kPi);
+    const float turn = uniform(0.0f, 2.0f * std::numbers::pi_v<float>);
     switch (shape) {
       case EmitterShape::Point:
       case EmitterShape::Cone: {

@@ -4,14 +4,9 @@
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/scene.hpp"
+#include "game/guide/route_progress.hpp"
 
 namespace fareway {
-
-namespace {
-
-fw::Vec2 flat(const fw::Vec3& v) { return {v.x, v.z}; }
-
-}  // namespace
 
 std::vector<fw::Vec3> ChunkRoute::laneAhead(const fw::Scene& scene, const fw::Vec3& from, float* cruiseKmh) {
   std::vector<std::vector<fw::Vec3>> lanes;
@@ -26,7 +21,7 @@ std::vector<fw::Vec3> ChunkRoute::laneAhead(const fw::Scene& scene, const fw::Ve
     lane.reserve(route->lane.size());
     for (const fw::Vec3& p : route->lane) lane.push_back(root->transform().transformPoint(p));
     for (std::size_t i = 0; i < lane.size(); ++i) {
-      const float d = glm::distance(flat(lane[i]), flat(from));
+      const float d = glm::distance(RouteProgress::onGround(lane[i]), RouteProgress::onGround(from));
       if (d < best) {
         best = d;
         nearestLane = lanes.size();

@@ -14,8 +14,6 @@ namespace {
 
 constexpr float kStraightOn = 0.995f;  // cosine: a point where the line turns less than this is left out
 
-fw::Vec2 flat(const fw::Vec3& v) { return {v.x, v.z}; }
-
 }  // namespace
 
 fw::Vec2 RouteMap::toMap(const fw::Vec3& world, const fw::Vec2& centre, float metres) {
@@ -30,8 +28,8 @@ void RouteMap::drawLine(fw::Shape& shape, const std::vector<fw::Vec3>& line, con
   for (std::size_t i = 1; i < line.size(); ++i) {
     const bool last = i + 1 == line.size();
     if (!last) {
-      const fw::Vec2 in = flat(line[i]) - flat(from);
-      const fw::Vec2 out = flat(line[i + 1]) - flat(line[i]);
+      const fw::Vec2 in = RouteProgress::onGround(line[i]) - RouteProgress::onGround(from);
+      const fw::Vec2 out = RouteProgress::onGround(line[i + 1]) - RouteProgress::onGround(line[i]);
       const float n = glm::length(in) * glm::length(out);
       if (n <= 0.0f || glm::dot(in, out) >= kStraightOn * n) continue;
     }

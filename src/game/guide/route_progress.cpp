@@ -8,8 +8,6 @@ namespace fareway {
 
 namespace {
 
-fw::Vec2 flat(const fw::Vec3& v) { return {v.x, v.z}; }
-
 // Where p lies nearest on the segment from a to b, as a share of the way, at least from.
 float shareAlong(const fw::Vec2& p, const fw::Vec2& a, const fw::Vec2& b, float from = 0.0f) {
   const fw::Vec2 d = b - a;
@@ -23,7 +21,7 @@ float shareAlong(const fw::Vec2& p, const fw::Vec2& a, const fw::Vec2& b, float 
 RouteProgress::RouteProgress(std::vector<fw::Vec3> path) : points_(std::move(path)) {
   along_.resize(points_.size(), 0.0f);
   for (std::size_t i = 1; i < points_.size(); ++i) {
-    along_[i] = along_[i - 1] + glm::distance(flat(points_[i - 1]), flat(points_[i]));
+    along_[i] = along_[i - 1] + glm::distance(onGround(points_[i - 1]), onGround(points_[i]));
   }
   findTurns();
 }
@@ -39,8 +37,8 @@ void RouteProgress::findTurns() {
     open = false;
   };
   for (std::size_t i = 1; i + 1 < points_.size(); ++i) {
-    const fw::Vec2 in = flat(points_[i]) - flat(points_[i - 1]);
-    const fw::Vec2 out = flat(points_[i + 1]) - flat(points_[i]);
+    const fw::Vec2 in = onGround(points_[i]) - onGround(points_[i - 1]);
+    const fw::Vec2 out = onGround(points_[i + 1]) - onGround(points_[i]);
     if (glm::dot(in, in) < 1e-8f || glm::dot(out, out) < 1e-8f) continue;
     // +X is to the right of +Z: a turn that way is a positive angle.
     const float cross = in.x * out.y - in.y * out.x;
@@ -61,7 +59,7 @@ void RouteProgress::findTurns() {
 
 void RouteProgress::track(const fw::Vec3& position, const fw::Vec3& forward) {
   if (empty()) return;
-  const fw::Vec2 p = flat(position);
+  const fw::Vec2 p = onGround(position);
   // Near the place: the nearest point ahead, however the bus heads (it may be sliding round).
   float bestDistance = std::numeric_limits<float>::max();
   float bestAlong = place_;
@@ -69,8 +67,8 @@ void RouteProgress::track(const fw::Vec3& position, const fw::Vec3& forward) {
   for (; i + 1 < points_.size() && along_[i] <= place_ + kFollowAhead; ++i) {
     const float len = along_[i + 1] - along_[i];
     if (len <= 0.0f) continue;
-    const fw::Vec2 a = flat(points_[i]);
-    const fw::Vec2 b = flat(points_[i + 1]);
+    const fw::Vec2 a = onGround(points_[i]);
+    const fw::Vec2 b = onGround(points_[i + 1]);
     const float t = shareAlong(p, a, b, (place_ - along_[i]) / len);
     const float d = glm::distance(p, a + (b - a) * t);
     if (d < bestDistance) {
@@ -83,14 +81,14 @@ void RouteProgress::track(const fw::Vec3& position, const fw::Vec3& forward) {
     return;
   }
   // Further on: where the bus is on the path again, heading along it.
-  fw::Vec2 f = flat(forward);
+  fw::Vec2 f = onGround(forward);
   if (glm::dot(f, f) < 1e-8f) return;
   f = glm::normalize(f);
   for (; i + 1 < points_.size(); ++i) {
     const float len = along_[i + 1] - along_[i];
     if (len <= 0.0f) continue;
-    const fw::Vec2 a = flat(points_[i]);
-    const fw::Vec2 b = flat(points_[i + 1]);
+    const fw::Vec2 a = onGround(points_[i]);
+    const fw::Vec2 b = onGround(points_[i + 1]);
     if (glm::dot((b - a) / len, f) < kJoinHeading) continue;
     const float t = shareAlong(p, a, b);
     if (glm::distance(p, a + (b - a) * t) <= kOnRoute) {
@@ -102,11 +100,11 @@ void RouteProgress::track(const fw::Vec3& position, const fw::Vec3& forward) {
 
 void RouteProgress::placeNear(const fw::Vec3& position) {
   if (empty()) return;
-  const fw::Vec2 p = flat(position);
+  const fw::Vec2 p = onGround(position);
   float best = std::numeric_limits<float>::max();
   for (std::size_t i = 0; i + 1 < points_.size(); ++i) {
-    const fw::Vec2 a = flat(points_[i]);
-    const fw::Vec2 b = flat(points_[i + 1]);
+    const fw::Vec2 a = onGround(points_[i]);
+    const fw::Vec2 b = onGround(points_[i + 1]);
     const float t = shareAlong(p, a, b);
     const float d = glm::distance(p, a + (b - a) * t);
     if (d < best) {
@@ -135,7 +133,7 @@ fw::Vec3 RouteProgress::headingAt(float s) const {
   // A point given twice has no heading of its own: the next segment that goes somewhere has.
   while (i + 2 < points_.size() && along_[i + 1] - along_[i] <= 0.0f) ++i;
   while (i > 0 && along_[i + 1] - along_[i] <= 0.0f) --i;
-  const fw::Vec2 d = flat(points_[i + 1]) - flat(points_[i]);
+  const fw::Vec2 d = onGround(points_[i + 1]) - onGround(points_[i]);
   const float n = glm::length(d);
   return n > 0.0f ? fw::Vec3(d.x / n, 0.0f, d.y / n) : fw::Vec3(0.0f, 0.0f, 1.0f);
 }
@@ -156,14 +154,14 @@ std::size_t RouteProgress::putBackPoint() const {
 
 float RouteProgress::offset(const fw::Vec3& position) const {
   if (empty()) return 0.0f;
-  const fw::Vec2 p = flat(position);
+  const fw::Vec2 p = onGround(position);
   float best = std::numeric_limits<float>::max();
   float signedBest = 0.0f;
   for (std::size_t i = 0; i + 1 < points_.size(); ++i) {
     if (along_[i + 1] < place_ - kFollowAhead) continue;
     if (along_[i] > place_ + kFollowAhead) break;
-    const fw::Vec2 a = flat(points_[i]);
-    const fw::Vec2 b = flat(points_[i + 1]);
+    const fw::Vec2 a = onGround(points_[i]);
+    const fw::Vec2 b = onGround(points_[i + 1]);
     if (glm::distance(a, b) <= 0.0f) continue;
     const fw::Vec2 q = a + (b - a) * shareAlong(p, a, b);
     const float d = glm::distance(p, q);

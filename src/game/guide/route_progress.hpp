@@ -30,6 +30,9 @@ class RouteProgress {
     float degrees = 0.0f;  // + to the right, - to the left
   };
 
+  // A point or a direction on the ground, its height left out: (x, z).
+  static fw::Vec2 onGround(const fw::Vec3& v) { return {v.x, v.z}; }
+
   RouteProgress() = default;
   explicit RouteProgress(std::vector<fw::Vec3> path);
 
