@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "content/gameplay/hud_wheel_marker.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/ui/drag_dial.hpp"
@@ -140,7 +142,8 @@ TEST_F(HudControls, TheWheelsKnobTurnsWithTheKeyboardAndAGamepadAndBackWhenLetGo
   auto* marker = knob.getComponent<HudWheelMarker>();
   ASSERT_NE(marker, nullptr);
   const auto* layout = knob.getComponent<fw::RectLayout>();
-  const float lock = buttons->steeringWheelLock;
+  const float lock = marker->keyLock;
+  ASSERT_LT(lock, 180.0f);
   EXPECT_EQ(marker->angle(), 0.0f);
 
   runtime.input().reportKeyDown("right");
@@ -149,9 +152,10 @@ TEST_F(HudControls, TheWheelsKnobTurnsWithTheKeyboardAndAGamepadAndBackWhenLetGo
   EXPECT_LT(marker->angle(), lock) << "it swings round, it does not jump";
   step(60);
   EXPECT_FLOAT_EQ(marker->angle(), lock) << "full lock with the key held";
-  // 270 degrees clockwise from twelve o'clock is nine o'clock.
-  EXPECT_NEAR(layout->offset.x, -marker->radius, 1e-3f);
-  EXPECT_NEAR(layout->offset.y, 0.0f, 1e-3f);
+  EXPECT_NEAR(car->driverInput().steer, 1.0f, 1e-3f);
+  // Right of the middle, so it reads as a right turn.
+  EXPECT_NEAR(layout->offset.x, marker->radius * std::sin(glm::radians(lock)), 1e-3f);
+  EXPECT_NEAR(layout->offset.y, -marker->radius * std::cos(glm::radians(lock)), 1e-3f);
   runtime.input().reportKeyUp("right");
   step(60);
   EXPECT_EQ(marker->angle(), 0.0f);

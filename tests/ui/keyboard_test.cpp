@@ -14,6 +14,14 @@ class Keyboard : public UiFixture {
     frames(1);
   }
   std::string focus() const { return ui.focused() != nullptr ? ui.focused()->gameObject().name() : ""; }
+  // A tap on nothing ends the keyboard's focus.
+  void dropFocus() {
+    runtime.input().reportPointerDown(1, {10.0f, 1070.0f});
+    frames(1);
+    runtime.input().reportPointerUp(1, {10.0f, 1070.0f});
+    frames(1);
+    ASSERT_EQ(focus(), "");
+  }
   std::vector<std::string> take() { return std::exchange(recorder->calls, {}); }
 
   // A menu of five buttons on a navigable canvas, on the 1920 x 1080 screen:
@@ -97,6 +105,30 @@ TEST_F(Keyboard, TheArrowsMoveTheFocusToTheNearestControlThatWayAndEnterPressesI
     }
   }
   EXPECT_EQ(framed, 1);
+}
+
+TEST_F(Keyboard, AScreensFirstControlTakesTheFocusAndAFirstEnterPressesIt) {
+  GameObject& root = menu();
+  auto first = [&](const char* name) -> Selectable& { return *root.find(name)->getComponent<Selectable>(); };
+  first("Left").firstFocus = true;
+  tap("down");
+  EXPECT_EQ(focus(), "Left") << "the first control, not the one nearest the middle";
+  EXPECT_TRUE(take().empty()) << "an arrow only shows it";
+
+  // Several first controls on show (the levels open): the last in reading order.
+  dropFocus();
+  first("Bottom").firstFocus = true;
+  first("Right").firstFocus = true;
+  tap("return");
+  EXPECT_EQ(focus(), "Bottom");
+  EXPECT_EQ(take(), std::vector<std::string>{"Say:Bottom"}) << "a first Enter presses it";
+
+  // Without one, a first Enter only shows the focus nearest the middle.
+  for (const char* name : {"Left", "Bottom", "Right"}) first(name).firstFocus = false;
+  dropFocus();
+  tap("return");
+  EXPECT_EQ(focus(), "Middle");
+  EXPECT_TRUE(take().empty());
 }
 
 TEST_F(Keyboard, TabGoesInReadingOrderAndShiftTabBack) {

@@ -62,12 +62,13 @@ void buildCameras(GameplayBuild& b) {
   auto& follow = rig.addComponent<fw::FollowCamera>();
   follow.target = b.bus;
   // High and far enough back to see over the bus down the street and into
-  // the side streets, turning into a corner with the bus (buses 2 and 4 take
-  // their own distance, height and pitch when the bus starts).
+  // the side streets (buses 2 and 4 take their own distance, height and
+  // pitch when the bus starts). The view turns a little after the bus, never
+  // ahead of it: led into a corner, a bus turning right looked as if it
+  // turned left.
   follow.distance = 22.0f;
   follow.height = 9.0f;
   follow.pitch = 17.0f;
-  follow.lookAhead = 1.0f;
   // Never nearer than the rear of the 12 m bus, and a little over.
   follow.minArm = bus_frame::kLength * 0.5f + 3.0f;
   b.chaseCamera = &rig;

@@ -63,6 +63,17 @@ RouteGuide& buildArrowPanel(GameplayBuild& b, fw::GameObject& guideObject) {
   label.alignment = fw::TextAnchor::MiddleLeft;
   label.wrap = false;
   guide.stopLabel = &label;
+
+  // The next turn, called out under the panel while it is near.
+  fw::GameObject& note = ui_kit::box(*b.hud, "TurnNote", {{0.5f, 0.0f}, {520.0f, 64.0f}, {0.0f, 228.0f}});
+  ui_kit::inPortrait(ui_kit::keepSafe(note), {{0.5f, 0.0f}, {520.0f, 64.0f}, {0.0f, 364.0f}});
+  note.addComponent<fw::Image>(colors::kPanel).raycastTarget = false;
+  note.setActive(false);
+  fw::Text& turn = ui_kit::label(note, "TurnLabel", {{0.5f, 0.5f}, {500.0f, 56.0f}, {0.0f, 0.0f}}, "", 40.0f,
+                                 colors::kCoin);
+  turn.wrap = false;
+  guide.turnNote = &note;
+  guide.turnLabel = &turn;
   return guide;
 }
 

@@ -14,10 +14,11 @@ void HudWheelMarker::LateUpdate() {
   fw::MobileButtons* wheel = buttons.get();
   auto* layout = gameObject().getComponent<fw::RectLayout>();
   if (wheel == nullptr || layout == nullptr) return;
-  const float target = wheel->shownWheelAngle();
   if (wheel->wheelHeld()) {
-    angle_ = target;
+    angle_ = wheel->shownWheelAngle();
   } else {
+    const float lock = wheel->steeringWheelLock;
+    const float target = lock > 0.0f ? wheel->shownWheelAngle() * keyLock / lock : 0.0f;
     const float step = turnSpeed * static_cast<float>(time().deltaTime());
     angle_ = std::fabs(target - angle_) <= step ? target : angle_ + std::copysign(step, target - angle_);
   }
@@ -30,6 +31,7 @@ void HudWheelMarker::reflect(fw::Reflection& r) {
   r.field("buttons", buttons);
   r.field("radius", radius);
   r.field("turnSpeed", turnSpeed);
+  r.field("keyLock", keyLock);
   r.field("angle", angle_);
 }
 

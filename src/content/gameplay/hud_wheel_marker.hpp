@@ -12,9 +12,9 @@ namespace fareway {
 // The knob on the rim of the HUD's steering wheel. It stands where the wheel
 // has turned to (twelve o'clock straight ahead, round clockwise to the
 // right) for the steering from any device: under a finger it follows the
-// drag exactly; steered by the keyboard or a gamepad it turns there at the
-// wheel's turning speed, so a key press swings it round rather than making
-// it jump. It moves its own object, which is laid out from the wheel's
+// drag exactly; steered by the keyboard or a gamepad it turns at the wheel's
+// turning speed to the steering's share of keyLock, so a key press swings it
+// round rather than making it jump. It moves its own object, which is laid out from the wheel's
 // middle.
 class HudWheelMarker : public fw::Behaviour {
   FW_COMPONENT(HudWheelMarker)
@@ -23,6 +23,9 @@ class HudWheelMarker : public fw::Behaviour {
   fw::Ref<fw::MobileButtons> buttons;  // whose steering it shows
   float radius = 150.0f;               // reference pixels from the wheel's middle
   float turnSpeed = 720.0f;  // degrees per second it turns towards the steering when no finger holds it
+  // Degrees it shows at full lock from the keys or a stick: a knob at the
+  // wheel's true 270 stood at nine o'clock, which reads as a left turn.
+  float keyLock = 120.0f;
 
   // Degrees it shows now.
   float angle() const { return angle_; }

@@ -121,9 +121,12 @@ void buildGarage(MenuBuild& build, fw::GameObject& canvas) {
   look.dimText = {0.80f, 0.82f, 0.85f, 1.0f};
   c.BuyButton = buy.gameObject();
   c.BuyButton->setActive(false);
-  c.SelectButton = button(screen, "SelectButton", {{1.0f, 1.0f}, {360.0f, 110.0f}, {-40.0f, -40.0f}},
-                          "SELECT", c, "truckSelection", "select")
-                       .gameObject();
+  fw::Button& select = button(screen, "SelectButton", {{1.0f, 1.0f}, {360.0f, 110.0f}, {-40.0f, -40.0f}},
+                              "SELECT", c, "truckSelection", "select");
+  // The keyboard starts on what the garage is for: taking (or buying) the bus on show.
+  select.firstFocus = true;
+  buy.firstFocus = true;
+  c.SelectButton = select.gameObject();
 
   c.PopUpSuccess = popUp(screen, "PopUpSuccess", "The bus is yours!", colors::kGo);
   c.PopUpEnough =
@@ -151,6 +154,7 @@ void buildModeSelection(MenuBuild& build, fw::GameObject& canvas) {
   for (const Mode& m : modes) {
     fw::Button& b = button(screen, m.name, {{0.5f, 0.5f}, {480.0f, 420.0f}, {x, 40.0f}}, m.caption, c,
                            "Modeselection", m.command, colors::kCard);
+    b.firstFocus = &m == &modes[0];
     inPortrait(b, {{0.5f, 0.5f}, {900.0f, 380.0f}, {0.0f, y}});
     // The caption sits at the top of the card, the blurb under it.
     auto* caption = b.gameObject().find("Caption");

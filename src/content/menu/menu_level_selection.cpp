@@ -75,6 +75,8 @@ fw::GameObject& levelPanel(MenuBuild& build, fw::GameObject& screen, std::string
     fw::Button& b = button(o, "Level" + n, {{0.5f, 0.5f}, kLandscape.button, kLandscape.at(level)}, n, c,
                            "LevelsSelection", "Level" + n);
     inPortrait(b, {{0.5f, 0.5f}, kPortrait.button, kPortrait.at(level)});
+    // The keyboard starts on the furthest open: the level to play next.
+    b.firstFocus = true;
     if (level < kLevelsPerPanel) {
       fw::Image& done = image(b.gameObject(), "Done", {{1.0f, 0.0f}, {110.0f, 44.0f}, {-8.0f, 8.0f}}, kDone);
       label(done.gameObject(), "Caption", {{0.5f, 0.5f}, {110.0f, 44.0f}}, "DONE", 28.0f);

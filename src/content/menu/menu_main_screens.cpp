@@ -55,9 +55,10 @@ void buildMainMenu(MenuBuild& build, fw::GameObject& canvas) {
   inPortrait(label(screen, "Subtitle", {{0.5f, 0.0f}, {1200.0f, 60.0f}, {0.0f, 165.0f}},
                    "Pick them up. Drive them home.", 40.0f),
              {{0.5f, 0.0f}, {1000.0f, 60.0f}, {0.0f, 320.0f}});
-  inPortrait(button(screen, "PlayButton", {{0.5f, 1.0f}, {460.0f, 140.0f}, {0.0f, -250.0f}}, "PLAY", c,
-                    kMainOp, "play"),
-             {{0.5f, 1.0f}, {460.0f, 140.0f}, {0.0f, -330.0f}});
+  fw::Button& play = button(screen, "PlayButton", {{0.5f, 1.0f}, {460.0f, 140.0f}, {0.0f, -250.0f}}, "PLAY",
+                            c, kMainOp, "play");
+  play.firstFocus = true;
+  inPortrait(play, {{0.5f, 1.0f}, {460.0f, 140.0f}, {0.0f, -330.0f}});
   const fw::Vec2 small{300.0f, 100.0f};
   const fw::Vec2 wide{460.0f, 100.0f};
   inPortrait(button(screen, "SettingsButton", {{0.0f, 1.0f}, small, {40.0f, -40.0f}}, "SETTINGS", c, kMainOp,

@@ -69,16 +69,23 @@ const KeyboardNavigation::Target* KeyboardNavigation::find(const std::vector<Tar
   return nullptr;
 }
 
-const KeyboardNavigation::Target* KeyboardNavigation::nearestToMiddle(const std::vector<Target>& targets,
-                                                                      const Vec2& middle) {
+const KeyboardNavigation::Target* KeyboardNavigation::startingFocus(const std::vector<Target>& targets,
+                                                                    const Vec2& middle) {
   const Target* best = nullptr;
   float bestDistance = 0.0f;
+  bool bestFirst = false;
   for (const Target& t : targets) {
     if (!t.navigable) continue;
+    const Selectable* control = t.control.get();
+    const bool first = control != nullptr && control->firstFocus;
     const float d = glm::distance(t.rect.center(), middle);
-    if (best == nullptr || d < bestDistance) {
+    // Of several first controls, the last in reading order (the furthest level open).
+    const bool better = best == nullptr || (first ? !bestFirst || readsBefore(best->rect, t.rect)
+                                                  : !bestFirst && d < bestDistance);
+    if (better) {
       best = &t;
       bestDistance = d;
+      bestFirst = first;
     }
   }
   return best;
@@ -143,7 +150,7 @@ void KeyboardNavigation::navigate(const std::vector<Target>& targets, const Inpu
   if (focus == nullptr && focus_) {
     // The focused control went with its screen: the keyboard goes on on the
     // new one, once there is one (a countdown may cover everything a while).
-    focus = nearestToMiddle(targets, middle);
+    focus = startingFocus(targets, middle);
     if (focus != nullptr) focus_.reset(focus->control.get());
   }
 
@@ -158,9 +165,11 @@ void KeyboardNavigation::navigate(const std::vector<Target>& targets, const Inpu
   if (move == nullptr && !tab && !press) return;
 
   if (focus == nullptr) {
-    // The first key only shows where the focus starts.
-    focus = nearestToMiddle(targets, middle);
+    // The first key shows where the focus starts; Enter there presses the
+    // screen's own first control at once.
+    focus = startingFocus(targets, middle);
     focus_.reset(focus != nullptr ? focus->control.get() : nullptr);
+    if (press && focus != nullptr && focus->control->firstFocus) focus->control->press();
     return;
   }
   Selectable* control = focus->control.get();

@@ -24,10 +24,11 @@ class UiModule;
 //   Tab to the next in reading order (with Shift, the one before); Enter,
 //   Space or the pad's A press the focused control; left and right move a
 //   focused slider by a tenth of its range. The first of these keys puts the
-//   focus on the control nearest the screen's middle. Once the keyboard has
-//   a focus it keeps one: when the focused control goes (another screen
-//   comes up), the focus moves to the new screen's control nearest the
-//   middle, as soon as one is on show. A pointer's down ends it; the
+//   focus on the screen's first control (Selectable::firstFocus, which a
+//   first Enter presses as well), or else the control nearest the screen's
+//   middle. Once the keyboard has a focus it keeps one: when the focused
+//   control goes (another screen comes up), the focus moves to the new
+//   screen's first control, as soon as one is on show. A pointer's down ends it; the
 //   renderer frames the focused control.
 class KeyboardNavigation {
  public:
@@ -47,7 +48,8 @@ class KeyboardNavigation {
   // middle: the screen's, in pixels.
   void navigate(const std::vector<Target>& targets, const Input& input, const Vec2& middle);
   const Target* find(const std::vector<Target>& targets, const Selectable* control) const;
-  static const Target* nearestToMiddle(const std::vector<Target>& targets, const Vec2& middle);
+  // A screen's firstFocus control, else the one nearest the middle.
+  static const Target* startingFocus(const std::vector<Target>& targets, const Vec2& middle);
   static const Target* nextInDirection(const std::vector<Target>& targets, const Target& from,
                                        const Vec2& direction);
   static const Target* nextInOrder(const std::vector<Target>& targets, const Target& from, bool backwards);

@@ -33,6 +33,10 @@ class Selectable : public Behaviour {
   // presses the control as a tap at its middle would, while a tap there
   // would reach it (see KeyboardNavigation).
   std::vector<std::string> shortcutKeys;
+  // The keyboard's focus starts here on its screen, rather than on the
+  // control nearest the middle, and a first Enter presses it. Of several on
+  // show, the last in reading order.
+  bool firstFocus = false;
 
   bool acceptsPress() const { return interactable && isActiveAndEnabled(); }
 

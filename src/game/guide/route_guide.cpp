@@ -95,6 +95,13 @@ std::string RouteGuide::distanceText(float metres) {
   return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " km";
 }
 
+std::string RouteGuide::turnText(float degrees, float metres) {
+  const std::string way = degrees > 0.0f ? "right" : "left";
+  // Within a few metres, and in the bend itself, it is time to steer.
+  if (metres < 8.0f) return "Turn " + way + " now";
+  return "Turn " + way + " in " + distanceText(metres);
+}
+
 RouteGuide::Leg RouteGuide::waitingLeg(const LevelRoute* route) const {
   if (Menu::mode == 3) return Leg::Endless;
   if (route == nullptr) return Leg::None;
@@ -142,6 +149,7 @@ void RouteGuide::Update() {
   if (fw::GameObject* p = panel.get(); p != nullptr && p->activeSelf() != guiding) p->setActive(guiding);
   if (!guiding) {
     onRoute = false;
+    showTurn(nullptr);
     return;
   }
 
@@ -156,6 +164,22 @@ void RouteGuide::Update() {
   // Off the route the way back to it counts as well.
   toStop = std::max(stopAt_ - progress_.place() - frontOverhang, 0.0f) + (onRoute ? 0.0f : off);
   show();
+  // A turn is called out while the bus is on the route and the turn comes before the stop.
+  const RouteProgress::Turn* turn = onRoute ? progress_.nextTurn(progress_.place()) : nullptr;
+  if (turn != nullptr && (turn->start > stopAt_ || turn->start - progress_.place() > kTurnNotice))
+    turn = nullptr;
+  showTurn(turn);
+}
+
+void RouteGuide::showTurn(const RouteProgress::Turn* turn) {
+  toTurn = turn == nullptr ? -1.0f : std::max(turn->start - progress_.place(), 0.0f);
+  if (fw::GameObject* note = turnNote.get(); note != nullptr && note->activeSelf() != (turn != nullptr)) {
+    note->setActive(turn != nullptr);
+  }
+  fw::Text* label = turnLabel.get();
+  if (turn == nullptr || label == nullptr) return;
+  std::string text = turnText(turn->degrees, toTurn);
+  if (text != label->text()) label->setText(std::move(text));
 }
 
 void RouteGuide::show() {
@@ -174,12 +198,15 @@ void RouteGuide::reflect(fw::Reflection& r) {
   r.field("panel", panel);
   r.field("arrow", arrow);
   r.field("stopLabel", stopLabel);
+  r.field("turnNote", turnNote);
+  r.field("turnLabel", turnLabel);
   r.field("frontOverhang", frontOverhang);
   r.field("target", target);
   r.field("bearing", bearing);
   r.field("toStop", toStop);
   r.field("offRoute", offRoute);
   r.field("onRoute", onRoute);
+  r.field("toTurn", toTurn);
   r.field("leg", leg_);
 }
 

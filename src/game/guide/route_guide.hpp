@@ -24,12 +24,15 @@ class RouteGuide : public fw::Behaviour {
  public:
   enum class Leg { None, ToPickup, ToDrop, Endless };
   static constexpr float kLead = 25.0f;  // metres along the route ahead of the bus that the arrow points to
+  static constexpr float kTurnNotice = 120.0f;  // metres before a turn that the turn note comes up
 
-  fw::Ref<fw::GameObject> bus;    // the bus the player drives
-  fw::Ref<fw::GameObject> panel;  // the arrow and the label, shown while there is a way to show
-  fw::Ref<fw::Shape> arrow;       // turned toward the target
-  fw::Ref<fw::Text> stopLabel;    // the stop's name and distance; hidden on the endless road
-  float frontOverhang = 6.0f;     // metres from the bus's origin to its front
+  fw::Ref<fw::GameObject> bus;       // the bus the player drives
+  fw::Ref<fw::GameObject> panel;     // the arrow and the label, shown while there is a way to show
+  fw::Ref<fw::Shape> arrow;          // turned toward the target
+  fw::Ref<fw::Text> stopLabel;       // the stop's name and distance; hidden on the endless road
+  fw::Ref<fw::GameObject> turnNote;  // shown while a turn of the route is near
+  fw::Ref<fw::Text> turnLabel;       // "Turn right in 40 m", "Turn left now"
+  float frontOverhang = 6.0f;        // metres from the bus's origin to its front
 
   // What the guide shows now.
   fw::Vec3 target{0.0f};  // world point, metres, that the arrow points to
@@ -37,6 +40,7 @@ class RouteGuide : public fw::Behaviour {
   float toStop = 0.0f;    // metres from the bus's front to the stop, along the route
   float offRoute = 0.0f;  // metres from the bus to the middle of the route's lane, + to its right
   bool onRoute = false;   // the bus is on the route (within RouteProgress::kOnRoute)
+  float toTurn = -1.0f;   // metres from the bus to the next turn's bend, 0 inside it; -1 when none is near
 
   Leg leg() const { return leg_; }
   const RouteProgress& progress() const { return progress_; }
@@ -49,12 +53,15 @@ class RouteGuide : public fw::Behaviour {
 
   // "230 m", "1.2 km": a distance as the label shows it.
   static std::string distanceText(float metres);
+  // "Turn right in 40 m", "Turn left now": the turn note for a turn that many metres ahead.
+  static std::string turnText(float degrees, float metres);
 
  private:
   Leg waitingLeg(const LevelRoute* route) const;
   void startLeg(Leg leg, LevelRoute* route);
   void followRoad();
   void show();
+  void showTurn(const RouteProgress::Turn* turn);
 
   Leg leg_ = Leg::None;
   fw::Ref<LevelRoute> route_;

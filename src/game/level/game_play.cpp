@@ -69,6 +69,7 @@ void GamePlay::reflect(fw::Reflection& r) {
   r.field("DoorButton", DoorButton);
   r.field("EngineButton", EngineButton);
   r.field("isComplete", isComplete);
+  r.field("levelEnded", levelEnded);
   r.field("PopUpChanged", PopUpChanged);
   r.field("Low", Low);
   r.field("Med", Med);

@@ -72,6 +72,7 @@ class GamePlay : public fw::Behaviour {
   fw::Ref<fw::GameObject> EngineButton;
   static inline int DoorBtnPressCounter = 0;  // door presses since the level started
   bool isComplete = false;
+  bool levelEnded = false;  // a complete or a fail has been asked for: the level's clock stops
   fw::Ref<fw::GameObject> PopUpChanged;
   fw::Ref<fw::GameObject> Low;
   fw::Ref<fw::GameObject> Med;

@@ -1,8 +1,7 @@
-#include "game/level/game_play.hpp"
-
 #include "engine/core/shown.hpp"
 #include "engine/media/animator.hpp"
 #include "engine/media/audio_source.hpp"
+#include "game/level/game_play.hpp"
 #include "game/level/passenger_drop.hpp"
 #include "game/level/passenger_pick.hpp"
 #include "game/level/player_collision_control.hpp"

@@ -50,6 +50,7 @@ void GamePlay::Pause() {
 
 void GamePlay::LevelComplete() {
   countCall(__func__);
+  levelEnded = true;
   bus::setMobileButtonsEnabled(&gameObject(), false);
   enableChaseCamera();
   StartSequence(loadComplete());
@@ -59,6 +60,7 @@ void GamePlay::LevelFail() { LevelFail(FailReason::Unsaid); }
 
 void GamePlay::LevelFail(FailReason reason) {
   countCall(__func__);
+  levelEnded = true;
   bus::setMobileButtonsEnabled(&gameObject(), false);
   enableChaseCamera();
   StartSequence(loadFail(reason));

@@ -112,7 +112,13 @@ void TimerTest::LevelsTimer() {
 }
 
 void TimerTest::Update() {
+  // Once the level has ended the clock stands where it stopped: a fail
+  // after a complete, or a clock reading -01:-15 over the fail panel, told
+  // the player nothing true.
+  if (const GamePlay* game = GamePlay::Instance.get(); game != nullptr && game->levelEnded) return;
   timer -= static_cast<float>(time().deltaTime());
+  // Running out ends the level at 00:00.
+  if (isTimer && timer < 0.0f) timer = 0.0f;
   timerMinuts = std::floor(timer / 60.0f);
   timerSeconds = std::floor(std::fmod(timer, 60.0f));
   std::string shown = twoDigits(timerMinuts);
