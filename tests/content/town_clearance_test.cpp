@@ -97,5 +97,22 @@ TEST_F(TownClearance, TrunksAreSolidAndCrownsBlockOnlyTheView) {
   EXPECT_GT(checked, 200);
 }
 
+// A bus turning at a crossing cuts over the corner's pavement: no trunk
+// stands within 10 m of a block's corner kerb.
+TEST_F(TownClearance, NoTreeStandsAtACorner) {
+  int checked = 0;
+  for (const town::Tree& t : town::trees(kInner)) {
+    if (std::fabs(t.at.x) >= town::kTownHalf || std::fabs(t.at.y) >= town::kTownHalf) continue;
+    const auto nearestKerb = [](float v) {
+      const float street = std::round(v / town::kSpacing) * town::kSpacing;
+      return street + std::copysign(town::kRoadHalfWidth, v - street);
+    };
+    const fw::Vec2 corner{nearestKerb(t.at.x), nearestKerb(t.at.y)};
+    EXPECT_GT(glm::distance(t.at, corner), 10.0f) << "tree at " << t.at.x << ", " << t.at.y;
+    ++checked;
+  }
+  EXPECT_GT(checked, 50);
+}
+
 }  // namespace
 }  // namespace fareway

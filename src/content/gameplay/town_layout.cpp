@@ -14,6 +14,8 @@ constexpr float kEdgeLine = 6.4f;          // metres from the centre line to the
 constexpr float kCountryTreeStep = 45.0f;  // metres between trees along the country roads
 constexpr int kTreesPerStretch = 6;        // tree spots along a country road that make one piece
 constexpr float kTreeSetback = 2.6f;       // metres from the kerb to a trunk on the pavement
+constexpr float kCornerClear =
+    12.0f;  // metres from a block's corner kerb to the nearest trunk on the pavement
 
 // A small, fixed pseudo-random sequence, so the town looks the same on every run.
 class Dice {
@@ -91,8 +93,12 @@ std::vector<Tree> trees(float inner) {
       if (built) {
         const float yaw = 90.0f * static_cast<float>(i);
         const fw::Vec2 out{std::sin(glm::radians(yaw)), std::cos(glm::radians(yaw))};
-        // Well back from the kerb: a bus that swings wide round the corner passes clear.
-        list.push_back({block, c + out * (inner - kTreeSetback) + fw::Vec2(out.y, -out.x) * 38.0f, 5.0f});
+        // Back from the kerb and well short of the corner: a 12 m bus cuts
+        // over the corner's pavement as it turns, and a tree there stopped
+        // it dead (the stops' shelters and signs stand nearer the middle).
+        list.push_back({block,
+                        c + out * (inner - kTreeSetback) + fw::Vec2(out.y, -out.x) * (inner - kCornerClear),
+                        5.0f});
       } else {
         // Rolled in the order that has always laid out these clumps: height, then z, then x.
         const float height = dice.range(5, 9);
