@@ -139,7 +139,7 @@ TEST_P(KerbApproach, TheBusMountsTheKerbAndComesBackDown) {
   EXPECT_TRUE(bumps->met.empty()) << "bumped into " << bumps->met.front();
 }
 
-INSTANTIATE_TEST_SUITE_P(Degrees, KerbApproach, ::testing::Values(5.0f, 10.0f, 15.0f),
+INSTANTIATE_TEST_SUITE_P(Degrees, KerbApproach, ::testing::Values(5.0f, 10.0f, 15.0f, 30.0f),
                          [](const auto& info) { return std::to_string(static_cast<int>(info.param)); });
 
 // Run along the kerb with the left wheels on the road and the right ones on

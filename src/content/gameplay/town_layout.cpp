@@ -14,8 +14,8 @@ constexpr float kEdgeLine = 6.4f;          // metres from the centre line to the
 constexpr float kCountryTreeStep = 45.0f;  // metres between trees along the country roads
 constexpr int kTreesPerStretch = 6;        // tree spots along a country road that make one piece
 constexpr float kTreeSetback = 2.6f;       // metres from the kerb to a trunk on the pavement
-constexpr float kCornerClear =
-    12.0f;  // metres from a block's corner kerb to the nearest trunk on the pavement
+// Metres from a block's corner kerb to the nearest trunk on the pavement.
+constexpr float kCornerClear = 20.0f;
 
 // A small, fixed pseudo-random sequence, so the town looks the same on every run.
 class Dice {
