@@ -118,6 +118,9 @@ void buildBus(GameplayBuild& b) {
   auto& cam = stopCam.addComponent<fw::Camera>();
   cam.depth = 2.0f;
   cam.fieldOfView = 55.0f;
+  // A street tree can stand where the camera does: the near plane cuts away
+  // what is nearer than the passengers, who wait 4 m off at the least.
+  cam.nearClip = 2.5f;
   stopCam.setActive(false);
   handler.PassengerCam = &stopCam;
 
