@@ -238,12 +238,10 @@ Ending recordKeyboardRun() {
   tap("return");
   if (!until(showing(fw::ads::AdFormat::AppOpen))) return ending();
   tap("escape");
-  // The first arrow puts the focus on PLAY; each screen's focus starts on the button nearest its middle.
+  // The first arrow puts the focus on PLAY; each screen's focus starts on what it is for (SELECT, OUTDOOR).
   tap("down");
   tap("return");
-  tap("down");
   tap("return");
-  tap("left");
   tap("return");
   if (!until(showing(fw::ads::AdFormat::Interstitial))) return ending();
   tap("escape");
