@@ -98,7 +98,7 @@ TEST_F(TownClearance, TrunksAreSolidAndCrownsBlockOnlyTheView) {
 }
 
 // A bus turning at a crossing cuts over the corner's pavement: no trunk
-// stands within 18 m of a block's corner kerb.
+// stands within 16 m of a block's corner kerb.
 TEST_F(TownClearance, NoTreeStandsAtACorner) {
   int checked = 0;
   for (const town::Tree& t : town::trees(kInner)) {
@@ -108,7 +108,7 @@ TEST_F(TownClearance, NoTreeStandsAtACorner) {
       return street + std::copysign(town::kRoadHalfWidth, v - street);
     };
     const fw::Vec2 corner{nearestKerb(t.at.x), nearestKerb(t.at.y)};
-    EXPECT_GT(glm::distance(t.at, corner), 18.0f) << "tree at " << t.at.x << ", " << t.at.y;
+    EXPECT_GT(glm::distance(t.at, corner), 16.0f) << "tree at " << t.at.x << ", " << t.at.y;
     ++checked;
   }
   EXPECT_GT(checked, 50);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/gameplay/town_grid.hpp"
+#include "content/world/bus_frame.hpp"
 #include "engine/core/behaviour.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/media/camera.hpp"
@@ -155,6 +156,31 @@ TEST_F(TownDriving, TheBusRunsAlongTheKerbWithTwoWheelsUp) {
   EXPECT_GT(highestWheel, kWheelRadius + kPavement - 0.03f) << "no wheel was up on the pavement";
   EXPECT_LT(lowestWheel, kWheelRadius + 0.03f) << "no wheel stayed on the road";
   EXPECT_TRUE(bumps->met.empty()) << "bumped into " << bumps->met.front();
+}
+
+// Up on the pavement with its side against a facade, steered away from it,
+// the bus pulls off the wall (its rear swinging into the wall as it turns
+// slides along it) instead of sticking there.
+TEST_F(TownDriving, TheBusPullsAwayFromAFacadeItStandsAgainst) {
+  const float facade = town::kRoadHalfWidth + town::kSidewalk;
+  place(facade - bus_frame::kWidth * 0.5f - 0.05f, -90.0f, 0.0f, 0.0f);
+  resetRecords();
+  const float start = position().z;
+  drive(
+      8.0f, [] { return -1.0f; }, [&] { return position().x < facade - 4.0f; }, 6.0);
+  EXPECT_LT(position().x, facade - 4.0f) << "the bus stuck to the wall";
+  EXPECT_GT(position().z - start, 3.0f);
+}
+
+TEST_F(TownDriving, TheBusRunsOnAlongAFacadeItLeansOn) {
+  const float facade = town::kRoadHalfWidth + town::kSidewalk;
+  place(facade - bus_frame::kWidth * 0.5f - 0.05f, -90.0f, 2.0f, 10.0f);
+  resetRecords();
+  const float start = position().z;
+  drive(
+      10.0f, [] { return 0.15f; }, [] { return false; }, 4.0);
+  EXPECT_GT(position().z - start, 8.0f) << "the bus stuck to the wall " << position().x;
+  EXPECT_GT(slowest, 3.0f);
 }
 
 struct CornerCase {

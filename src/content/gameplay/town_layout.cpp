@@ -15,7 +15,7 @@ constexpr float kCountryTreeStep = 45.0f;  // metres between trees along the cou
 constexpr int kTreesPerStretch = 6;        // tree spots along a country road that make one piece
 constexpr float kTreeSetback = 2.6f;       // metres from the kerb to a trunk on the pavement
 // Metres from a block's corner kerb to the nearest trunk on the pavement.
-constexpr float kCornerClear = 20.0f;
+constexpr float kCornerClear = 18.0f;
 
 // A small, fixed pseudo-random sequence, so the town looks the same on every run.
 class Dice {
