@@ -158,6 +158,22 @@ TEST_F(TownDriving, TheBusRunsAlongTheKerbWithTwoWheelsUp) {
   EXPECT_TRUE(bumps->met.empty()) << "bumped into " << bumps->met.front();
 }
 
+// Stopped with its nose at the kerb, at an angle, the bus climbs it from
+// rest at walking pace.
+TEST_F(TownDriving, TheBusClimbsTheKerbFromRest) {
+  for (const float yaw : {20.0f, 45.0f, 70.0f}) {
+    SCOPED_TRACE(yaw);
+    place(town::kRoadHalfWidth - 6.5f * std::sin(glm::radians(yaw)) - 0.3f, -60.0f, yaw, 0.0f);
+    resetRecords();
+    const auto frontWheelsUp = [&] {
+      return std::min(car->wheelPosition(0).y, car->wheelPosition(1).y) > kWheelRadius + kPavement - 0.03f;
+    };
+    EXPECT_TRUE(drive(
+        8.0f, [] { return 0.0f; }, frontWheelsUp, 6.0))
+        << "stuck at " << position().x << ", " << position().z << " at " << car->speedKmh() << " km/h";
+  }
+}
+
 // Up on the pavement with its side against a facade, steered away from it,
 // the bus pulls off the wall (its rear swinging into the wall as it turns
 // slides along it) instead of sticking there.

@@ -32,6 +32,7 @@ void BackOnRoad::PutBack() {
   auto* body = bus->getComponent<fw::Rigidbody>();
   body->setVelocity(fw::Vec3(0.0f));
   body->setAngularVelocity(fw::Vec3(0.0f));
+  guide->putBackAt(last);
   offRoadFor = 0.0;
   ++putBacks;
   // The chase camera stands behind the bus at once instead of swinging round to it.

@@ -44,6 +44,8 @@ class RouteGuide : public fw::Behaviour {
 
   Leg leg() const { return leg_; }
   const RouteProgress& progress() const { return progress_; }
+  // The bus was put back on the road at that point of the route.
+  void putBackAt(std::size_t point) { progress_.rewindTo(point); }
   // The level's route and the stop it leads to; null on the endless road and between stops.
   LevelRoute* route() const { return route_.get(); }
   fw::GameObject* stop() const { return stop_.get(); }

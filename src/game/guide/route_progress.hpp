@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -9,7 +10,7 @@ namespace fareway {
 
 // How far the bus has got along a route: a path of points on the ground (the
 // middle of the bus's lane), the turns on it, and the bus's place on it,
-// which only ever moves on. Distances are along the path, in metres, and
+// which only ever moves on (unless the bus is put back). Distances are along the path, in metres, and
 // measured on the ground (heights are left out).
 class RouteProgress {
  public:
@@ -51,6 +52,9 @@ class RouteProgress {
   void track(const fw::Vec3& position, const fw::Vec3& forward);
   // Puts the bus's place at the point of the path nearest to position, anywhere along it.
   void placeNear(const fw::Vec3& position);
+  // Puts the bus's place back at that point of the path, where a lost bus
+  // was put back on the road: the turns after it lie ahead again.
+  void rewindTo(std::size_t point) { place_ = std::min(place_, along_[point]); }
 
   // The point s metres along the path (clamped to its ends), and the heading
   // there: a unit vector on the ground.
