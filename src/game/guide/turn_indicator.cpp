@@ -9,11 +9,8 @@ void TurnIndicator::Update() {
   const RouteGuide* g = guide.get();
   const fw::CarController* c = car.get();
   ticking = false;
-  if (g != nullptr && c != nullptr && c->engineRunning && g->onRoute && g->leg() != RouteGuide::Leg::None) {
-    const float at = g->progress().place();
-    const RouteProgress::Turn* turn = g->progress().nextTurn(at);
-    ticking = turn != nullptr && at >= turn->start - kAhead;
-  }
+  // The guide knows how far the next turn is (0 in its bend, below 0 when none is near).
+  if (g != nullptr && c != nullptr && c->engineRunning) ticking = g->toTurn >= 0.0f && g->toTurn <= kAhead;
   fw::AudioSource* s = tick.get();
   if (ticking && s != nullptr && !s->isPlaying()) s->play();
 }
