@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "render/mip_chain.hpp"
+
 namespace fw {
 
 namespace {
@@ -22,6 +24,19 @@ GLuint makeTexture(int width, int height, const void* rgba, bool smooth) {
   return id;
 }
 
+// Levels 1 and on of the bound texture, down to 1x1.
+void uploadMipLevels(const Texture& texture) {
+  int width = texture.width();
+  int height = texture.height();
+  std::vector<Rgba8> level;
+  for (GLint i = 1; width > 1 || height > 1; ++i) {
+    level = halvedLevel(i == 1 ? texture.pixels() : level, width, height);
+    width = std::max(width / 2, 1);
+    height = std::max(height / 2, 1);
+    glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+  }
+}
+
 }  // namespace
 
 TextureCache::TextureCache() {
@@ -35,7 +50,8 @@ TextureCache::TextureCache() {
       const float dy = (static_cast<float>(y) + 0.5f) / kSpot * 2.0f - 1.0f;
       const float d = std::sqrt(dx * dx + dy * dy);
       const float a = std::clamp(1.0f - d, 0.0f, 1.0f);
-      spot[static_cast<std::size_t>(y * kSpot + x)] = Rgba8{255, 255, 255, static_cast<std::uint8_t>(a * a * 255.0f)};
+      spot[static_cast<std::size_t>(y * kSpot + x)] =
+          Rgba8{255, 255, 255, static_cast<std::uint8_t>(a * a * 255.0f)};
     }
   }
   spot_ = makeTexture(kSpot, kSpot, spot.data(), true);
@@ -56,8 +72,9 @@ void TextureCache::upload(const Texture& texture, Entry& entry) {
                texture.pixels().data());
   const bool smooth = texture.filter == TextureFilter::Bilinear;
   // Repeating surfaces (roads, grass) are seen at a slant and far away: mip maps keep them calm.
-  const bool mipmaps = smooth && texture.wrap == TextureWrap::Repeat && texture.width() * texture.height() > 64;
-  if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+  const bool mipmaps =
+      smooth && texture.wrap == TextureWrap::Repeat && texture.width() * texture.height() > 64;
+  if (mipmaps) uploadMipLevels(texture);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                   mipmaps ? GL_LINEAR_MIPMAP_LINEAR : (smooth ? GL_LINEAR : GL_NEAREST));
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
@@ -86,7 +103,8 @@ GLuint TextureCache::get(const Texture* texture) {
     return entries_.emplace(texture, entry).first->second.id;
   }
   Entry& entry = it->second;
-  if (entry.revision != texture->revision() || entry.wrap != texture->wrap || entry.filter != texture->filter) {
+  if (entry.revision != texture->revision() || entry.wrap != texture->wrap ||
+      entry.filter != texture->filter) {
     upload(*texture, entry);
   }
   return entry.id;
