@@ -12,7 +12,9 @@
 // processor time of the whole process a frame (the renderer's threads
 // included); main_cpu_ms, that of the game's thread alone (its frame, the
 // draw calls and the vertex work, which llvmpipe does there); scale, the
-// share of the window's pixels across the scene was drawn at (Auto's pick).
+// share of the window's pixels across the scene was drawn at (Auto's pick);
+// kept, the share of frames that showed the picture of the scene kept from
+// before, the scene having stood still.
 //
 // StartToFirstMenuFrame: from starting the program to the log line that the
 // first frame of the menu scene is on screen.
@@ -88,6 +90,7 @@ class FrameTimes {
     processTotal_ += process_;
     threadTotal_ += thread_;
     scaleTotal_ += runner.renderer().lastFrame().sceneScale;
+    if (runner.renderer().lastFrame().sceneKept) ++kept_;
   }
   void report(benchmark::State& state, fareway::WindowedRunner& runner) const {
     const auto n = static_cast<double>(std::max<std::size_t>(frames_.size(), 1));
@@ -96,6 +99,7 @@ class FrameTimes {
     state.counters["cpu_ms"] = processTotal_ * 1000.0 / n;
     state.counters["main_cpu_ms"] = threadTotal_ * 1000.0 / n;
     state.counters["scale"] = scaleTotal_ / n;
+    state.counters["kept"] = static_cast<double>(kept_) / n;
     const fw::FrameStats& last = runner.renderer().lastFrame();
     state.counters["meshes"] = last.scene.meshesDrawn;
     state.counters["draw_calls"] = last.scene.drawCalls;
@@ -112,6 +116,7 @@ class FrameTimes {
   double processTotal_ = 0.0;
   double threadTotal_ = 0.0;
   double scaleTotal_ = 0.0;
+  int kept_ = 0;
 };
 
 // A look at what was timed: FAREWAY_BENCH_PICTURE=file.png.

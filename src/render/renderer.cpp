@@ -7,6 +7,7 @@
 #include "engine/media/camera.hpp"
 #include "engine/media/render_world.hpp"
 #include "engine/ui/ui_module.hpp"
+#include "render/scene_signature.hpp"
 
 namespace fw {
 
@@ -67,21 +68,40 @@ void Renderer::drawFrame(Runtime& runtime, int width, int height, const DrawOpti
         if (c->isActiveAndEnabled()) cameras.push_back(c);
       }
     }
-    if (scaled && !cameras.empty()) {
-      target_.bind(sceneWidth, sceneHeight);
-      glViewport(0, 0, sceneWidth, sceneHeight);
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // A scene that stood still since the last frame is drawn once more, into
+    // the offscreen picture, which later frames show until it moves again.
+    const std::optional<std::uint64_t> signature =
+        cameras.empty() ? std::nullopt : sceneSignature(*world, cameras, {sceneWidth, sceneHeight});
+    const bool still = signature && signature == lastSignature_;
+    if (!still) targetHoldsScene_ = false;
+    lastSignature_ = signature;
+    if (still && targetHoldsScene_) {
+      target_.present(width, height);
+      stats_.scene = keptStats_;
+      stats_.cameras = keptCameras_;
       stats_.sceneScale = scale;
+      stats_.sceneKept = true;
+    } else if (!cameras.empty()) {
+      const bool offscreen = scaled || still;
+      if (offscreen) {
+        target_.bind(sceneWidth, sceneHeight);
+        glViewport(0, 0, sceneWidth, sceneHeight);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        stats_.sceneScale = scale;
+      }
+      const int w = offscreen ? sceneWidth : width;
+      const int h = offscreen ? sceneHeight : height;
+      const RenderSettings& settings = world->renderSettings();
+      for (const Camera* camera : cameras) {
+        scene_.drawCamera(*camera, viewportOf(*camera, w, h), settings, world->lights(), world->renderers(),
+                          world->particleSystems(), stats_.scene);
+        ++stats_.cameras;
+      }
+      if (offscreen) target_.present(width, height);
+      targetHoldsScene_ = offscreen && signature.has_value();
+      keptStats_ = stats_.scene;
+      keptCameras_ = stats_.cameras;
     }
-    const int w = scaled ? sceneWidth : width;
-    const int h = scaled ? sceneHeight : height;
-    const RenderSettings& settings = world->renderSettings();
-    for (const Camera* camera : cameras) {
-      scene_.drawCamera(*camera, viewportOf(*camera, w, h), settings, world->lights(), world->renderers(),
-                        world->particleSystems(), stats_.scene);
-      ++stats_.cameras;
-    }
-    if (scaled && !cameras.empty()) target_.present(width, height);
   }
 
   glViewport(0, 0, width, height);

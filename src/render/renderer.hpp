@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@ struct FrameStats {
   std::uint64_t textureUploads = 0;  // textures sent to the GL this frame (new or changed)
   std::uint64_t meshUploads = 0;
   float sceneScale = 1.0f;  // the share of the window's pixels across that the 3D scene was drawn at
+  bool sceneKept =
+      false;  // the scene had not changed: its picture from before was shown (scene is of that frame)
 };
 
 // What a frame draws; tests leave parts out to compare pictures.
@@ -43,7 +46,8 @@ struct DrawOptions {
 // The OpenGL renderer of a runtime's scene: every enabled camera by depth,
 // then the UI canvases, then the overlay. The cameras draw at the run's
 // resolution setting (the render world's), into an offscreen picture scaled
-// up onto the window when that is less than the window's own; the UI and
+// up onto the window when that is less than the window's own (and when the
+// scene stands still, kept there and shown again unchanged); the UI and
 // the overlay always draw at the window's, laid out for the UI's screen
 // size (a replay's is the recorded window's). Needs a current OpenGL 3.3 core
 // context for its whole life.
@@ -78,6 +82,11 @@ class Renderer {
   UiRenderer ui_;
   SceneTarget target_;
   AutoResolution auto_;
+  // The scene's signature last frame, and whether target_ holds its picture.
+  std::optional<std::uint64_t> lastSignature_;
+  bool targetHoldsScene_ = false;
+  SceneStats keptStats_;  // of the frame whose picture target_ holds
+  int keptCameras_ = 0;
   std::function<void(OverlayPainter&)> overlay_;
   FrameStats stats_;
   std::uint64_t frames_ = 0;
