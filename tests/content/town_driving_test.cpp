@@ -113,6 +113,9 @@ class TownDriving : public ::testing::Test {
 };
 
 constexpr float kWheelRadius = 0.5f;
+// Metres: z beside the frontage along the west side of the block at
+// (50, -50), on the line x = 11 between the open squares of its corners.
+constexpr float kBesideAFacade = -72.0f;
 constexpr float kPavement = 0.12f;  // metres: the kerb's height
 
 class KerbApproach : public TownDriving, public ::testing::WithParamInterface<float> {};
@@ -179,7 +182,7 @@ TEST_F(TownDriving, TheBusClimbsTheKerbFromRest) {
 // slides along it) instead of sticking there.
 TEST_F(TownDriving, TheBusPullsAwayFromAFacadeItStandsAgainst) {
   const float facade = town::kRoadHalfWidth + town::kSidewalk;
-  place(facade - bus_frame::kWidth * 0.5f - 0.05f, -90.0f, 0.0f, 0.0f);
+  place(facade - bus_frame::kWidth * 0.5f - 0.05f, kBesideAFacade, 0.0f, 0.0f);
   resetRecords();
   const float start = position().z;
   drive(
@@ -190,7 +193,7 @@ TEST_F(TownDriving, TheBusPullsAwayFromAFacadeItStandsAgainst) {
 
 TEST_F(TownDriving, TheBusRunsOnAlongAFacadeItLeansOn) {
   const float facade = town::kRoadHalfWidth + town::kSidewalk;
-  place(facade - bus_frame::kWidth * 0.5f - 0.05f, -90.0f, 2.0f, 10.0f);
+  place(facade - bus_frame::kWidth * 0.5f - 0.05f, kBesideAFacade, 2.0f, 10.0f);
   resetRecords();
   const float start = position().z;
   drive(
@@ -198,6 +201,48 @@ TEST_F(TownDriving, TheBusRunsOnAlongAFacadeItLeansOn) {
   EXPECT_GT(position().z - start, 8.0f) << "the bus stuck to the wall " << position().x;
   EXPECT_GT(slowest, 3.0f);
 }
+
+struct CornerCut {
+  const char* name;
+  fw::Vec2 at;  // where the bus stands, metres
+  float yaw;    // degrees
+  float kmh;
+};
+
+void PrintTo(const CornerCut& c, std::ostream* os) { *os << c.name; }
+
+class FarCorner : public TownDriving, public ::testing::WithParamInterface<CornerCut> {};
+
+// Cutting a left turn wide at a crossing, a new player's bus runs its front
+// over the pavement corner of the block on the far side at walking pace,
+// with the gas held and the steering at full lock: it carries on round the
+// corner instead of meeting a building that stands at it.
+TEST_P(FarCorner, TheBusCutsOverItAndComesRound) {
+  const CornerCut& c = GetParam();
+  place(c.at.x, c.at.y, c.yaw, c.kmh);
+  resetRecords();
+  const float start = heading();
+  for (int i = 0; i * kFrame < 4.0; ++i) {
+    car->setInput({1.0f, 0.0f, -1.0f, false});
+    runtime.frame(kFrame);
+    if (i * kFrame > 0.5) slowest = std::min(slowest, car->speedKmh());
+  }
+  EXPECT_TRUE(bumps->met.empty()) << "bumped into " << bumps->met.front() << " at " << position().x << ", "
+                                  << position().z;
+  EXPECT_GT(slowest, 5.0f) << "the bus stopped at " << position().x << ", " << position().z;
+  EXPECT_LT(heading(), start - 30.0f) << "the bus did not come round";
+}
+
+// Past the middle of the crossing at x = 100, heading north-east out of the
+// street z = 0: as a recorded drive had it, then a little earlier and later.
+INSTANTIATE_TEST_SUITE_P(Cuts, FarCorner,
+                         ::testing::Values(CornerCut{"recorded", {105.13f, 4.99f}, 57.6f, 8.3f},
+                                           CornerCut{"steeper", {104.0f, 4.0f}, 45.0f, 8.0f},
+                                           CornerCut{"flatter", {104.0f, 3.0f}, 70.0f, 10.0f},
+                                           CornerCut{"deeper", {106.0f, 5.5f}, 50.0f, 6.0f},
+                                           CornerCut{"faster", {104.5f, 4.0f}, 60.0f, 12.0f},
+                                           CornerCut{"wider", {106.0f, 3.5f}, 65.0f, 8.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct CornerCase {
   const char* name;

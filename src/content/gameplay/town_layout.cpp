@@ -16,6 +16,9 @@ constexpr int kTreesPerStretch = 6;        // tree spots along a country road th
 constexpr float kTreeSetback = 2.6f;       // metres from the kerb to a trunk on the pavement
 // Metres from a block's corner kerb to the nearest trunk on the pavement.
 constexpr float kCornerClear = 18.0f;
+// Metres along each building line from a block's corner that no building
+// stands on, so the corner is an open square of pavement.
+constexpr float kCornerSquare = 8.0f;
 
 // A small, fixed pseudo-random sequence, so the town looks the same on every run.
 class Dice {
@@ -70,10 +73,13 @@ std::vector<Building> buildings(float inner) {
         const int count = built ? 3 : 1;
         for (int k = 0; k < count; ++k, ++index) {
           if (index % 4 != f) continue;
-          const float width = built ? dice.range(18.0f, 24.0f) : 12.0f;
+          // Three buildings wall to wall fill what the corner squares leave
+          // of the side: a bus leaning on the frontage meets no end of one.
+          const float pitch = (2.0f * setback - 2.0f * kCornerSquare) / 3.0f;
+          const float width = built ? pitch : 12.0f;
           const float depth = built ? dice.range(14.0f, 20.0f) : 10.0f;
           const float height = built ? dice.range(9.0f, 33.0f) : 6.0f;
-          const float slot = built ? (static_cast<float>(k) - 1.0f) * 26.0f : 10.0f;
+          const float slot = built ? (static_cast<float>(k) - 1.0f) * pitch : 10.0f;
           if (!built && (side % 2) == 1) continue;
           const fw::Vec2 at = c + out * (setback - depth * 0.5f) + along * slot;
           list.push_back({block, f, ground(at), {width, height, depth}, yaw});

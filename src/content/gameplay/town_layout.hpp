@@ -53,8 +53,9 @@ struct Building {
   float yaw;  // degrees
 };
 
-// Buildings stand behind the pavement in a ring round each town block; the
-// outskirts get a farmhouse or two among fields and trees. inner: metres
+// Buildings stand behind the pavement in a ring round each town block, wall
+// to wall along each side, leaving the block's corners open; the outskirts
+// get a farmhouse or two among fields and trees. inner: metres
 // from a block's middle to its kerb. Facade by facade, the order the town's
 // collider has always taken them in.
 std::vector<Building> buildings(float inner);
