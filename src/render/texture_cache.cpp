@@ -72,11 +72,13 @@ void TextureCache::upload(const Texture& texture, Entry& entry) {
                texture.pixels().data());
   const bool smooth = texture.filter == TextureFilter::Bilinear;
   // Repeating surfaces (roads, grass) are seen at a slant and far away: mip maps keep them calm.
+  // Each pixel reads the nearest of them only: blending two costs a software
+  // renderer a seventh of its frame, and the step between two levels hardly shows.
   const bool mipmaps =
       smooth && texture.wrap == TextureWrap::Repeat && texture.width() * texture.height() > 64;
   if (mipmaps) uploadMipLevels(texture);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                  mipmaps ? GL_LINEAR_MIPMAP_LINEAR : (smooth ? GL_LINEAR : GL_NEAREST));
+                  mipmaps ? GL_LINEAR_MIPMAP_NEAREST : (smooth ? GL_LINEAR : GL_NEAREST));
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
   const GLint wrap = texture.wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
