@@ -26,6 +26,14 @@ glm::ivec4 viewportOf(const Camera& camera, int width, int height) {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
+// Whether the first camera to draw clears every pixel of a picture of that size itself.
+bool clearsWhole(const std::vector<const Camera*>& cameras, int width, int height) {
+  if (cameras.empty()) return false;
+  const Camera& first = *cameras.front();
+  return (first.clear == CameraClear::Skybox || first.clear == CameraClear::SolidColor) &&
+         viewportOf(first, width, height) == glm::ivec4(0, 0, width, height);
+}
+
 }  // namespace
 
 Renderer::Renderer(const std::string& fontPath)
@@ -49,11 +57,15 @@ void Renderer::drawFrame(Runtime& runtime, int width, int height, const DrawOpti
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
-  // Where no camera draws, the screen is black.
+  // Where no camera draws, the screen is black. The offscreen picture covers
+  // the whole window, and a first camera that clears all of its picture
+  // leaves nothing of an earlier clear to show, so neither is cleared under
+  // them: on a software renderer a clear is a pass over every pixel.
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  auto* world = runtime.module<RenderWorld>();
+  if (world == nullptr) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-  if (auto* world = runtime.module<RenderWorld>()) {
+  if (world != nullptr) {
     const float scale = world->resolution() == RenderWorld::kAutoResolution
                             ? auto_.scale()
                             : static_cast<float>(world->resolution()) / 100.0f;
@@ -86,8 +98,11 @@ void Renderer::drawFrame(Runtime& runtime, int width, int height, const DrawOpti
       if (offscreen) {
         target_.bind(sceneWidth, sceneHeight);
         glViewport(0, 0, sceneWidth, sceneHeight);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (!clearsWhole(cameras, sceneWidth, sceneHeight))
+          glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         stats_.sceneScale = scale;
+      } else if (!clearsWhole(cameras, width, height)) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       }
       const int w = offscreen ? sceneWidth : width;
       const int h = offscreen ? sceneHeight : height;
@@ -101,6 +116,8 @@ void Renderer::drawFrame(Runtime& runtime, int width, int height, const DrawOpti
       targetHoldsScene_ = offscreen && signature.has_value();
       keptStats_ = stats_.scene;
       keptCameras_ = stats_.cameras;
+    } else {
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
   }
 

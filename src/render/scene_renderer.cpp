@@ -370,6 +370,12 @@ void SceneRenderer::drawCamera(const Camera& camera, const glm::ivec4& viewport,
   glDepthMask(GL_TRUE);
   switch (camera.clear) {
     case CameraClear::Skybox:
+      // The sky covers every pixel that the scene leaves, so only the depth needs clearing.
+      if (sky != nullptr) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+        break;
+      }
+      [[fallthrough]];
     case CameraClear::SolidColor:
       glClearColor(camera.background.r, camera.background.g, camera.background.b, 1.0f);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
