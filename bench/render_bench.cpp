@@ -7,7 +7,8 @@
 // stop; every frame is the real thing (events, the game's frame, drawing, the
 // swap), unpaced, each advancing the game by 1/60 s, so that every run draws
 // the same frames. RESOLUTION is the setting: 100, 75, 50 percent, or 0 for
-// Auto. MenuFrame/W/H: the main menu as a new player first sees it.
+// Auto. MenuFrame/W/H: the main menu as a new player first sees it;
+// MenuGarageBrowsing/W/H: the garage, its camera easing from bus to bus.
 // Counters: median and 99th-percentile frame milliseconds; cpu_ms, the
 // processor time of the whole process a frame (the renderer's threads
 // included); main_cpu_ms, that of the game's thread alone (its frame, the
@@ -224,6 +225,48 @@ void MenuFrame(benchmark::State& state) {
   times.report(state, runner);
 }
 BENCHMARK(MenuFrame)->ArgNames({"w", "h"})->Args({1280, 720})->Iterations(600)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The garage as a player browses it: the next bus, then back, every
+// kBrowseFrames (3 s), so that the camera eases from bus to bus and stands still
+// between (how the moving menu draws, where MenuFrame's picture stands still).
+void MenuGarageBrowsing(benchmark::State& state) {
+  constexpr int kBrowseFrames = 180;
+  display();
+  fw::Runtime runtime;
+  runtime.log().setEcho(false);
+  fareway::installGame(runtime);
+  std::ostringstream err;
+  fareway::WindowedRunner runner(runtime, windowOf(state), nullptr, err);
+  runner.setPacing(false);
+  runner.setFixedStep(kStep);
+  runtime.loadScene("MainMenu");
+  for (int i = 0; i < kSettleFrames; ++i) runner.frame();
+  auto& menu = *fareway::MainMenuControllerOrvantaQX_Ridemark::Instance.get();
+  menu.MainMenuSelection("play");
+  for (int i = 0; i < kSettleFrames; ++i) runner.frame();
+  FrameTimes times;
+  int frame = 0;
+  for (auto _ : state) {
+    if (frame % kBrowseFrames == 0) {
+      if ((frame / kBrowseFrames) % 2 == 0) {
+        menu.CarNumberIncrease();
+      } else {
+        menu.CarNumberDecrease();
+      }
+    }
+    ++frame;
+    times.start();
+    runner.frame();
+    times.stop(runner);
+  }
+  times.report(state, runner);
+}
+BENCHMARK(MenuGarageBrowsing)
+    ->ArgNames({"w", "h"})
+    ->Args({1280, 720})
+    ->Iterations(600)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void StartToFirstMenuFrame(benchmark::State& state) {
   const std::string displayVariable = "DISPLAY=" + display().name();
