@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -202,64 +203,67 @@ BENCHMARK(GameplayMidDrive)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// The main menu in a window of the benchmark's size, unpaced at fixed
+// steps, its first frames drawn.
+struct MenuInAWindow {
+  explicit MenuInAWindow(const benchmark::State& state) {
+    display();
+    runtime.log().setEcho(false);
+    fareway::installGame(runtime);
+    runner = std::make_unique<fareway::WindowedRunner>(runtime, windowOf(state), nullptr, err);
+    runner->setPacing(false);
+    runner->setFixedStep(kStep);
+    runtime.loadScene("MainMenu");
+    settle();
+  }
+  void settle() {
+    for (int i = 0; i < kSettleFrames; ++i) runner->frame();
+  }
+  fw::Runtime runtime;
+  std::ostringstream err;
+  std::unique_ptr<fareway::WindowedRunner> runner;
+};
+
 // The main menu with the four buses on show, as the first start shows it
 // (the consent dialog is answered, so the buttons are what is drawn).
 void MenuFrame(benchmark::State& state) {
-  display();
-  fw::Runtime runtime;
-  runtime.log().setEcho(false);
-  fareway::installGame(runtime);
-  std::ostringstream err;
-  fareway::WindowedRunner runner(runtime, windowOf(state), nullptr, err);
-  runner.setPacing(false);
-  runner.setFixedStep(kStep);
-  runtime.loadScene("MainMenu");
-  for (int i = 0; i < kSettleFrames; ++i) runner.frame();
+  MenuInAWindow menu(state);
   FrameTimes times;
   for (auto _ : state) {
     times.start();
-    runner.frame();
-    times.stop(runner);
+    menu.runner->frame();
+    times.stop(*menu.runner);
   }
-  writePicture(runtime, runner);
-  times.report(state, runner);
+  writePicture(menu.runtime, *menu.runner);
+  times.report(state, *menu.runner);
 }
 BENCHMARK(MenuFrame)->ArgNames({"w", "h"})->Args({1280, 720})->Iterations(600)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The garage as a player browses it: the next bus, then back, every
-// kBrowseFrames (3 s), so that the camera eases from bus to bus and stands still
-// between (how the moving menu draws, where MenuFrame's picture stands still).
+// kBrowseFrames (3 s), so that the camera eases from bus to bus and stands
+// still between (how the moving menu draws, where MenuFrame's picture stands still).
 void MenuGarageBrowsing(benchmark::State& state) {
   constexpr int kBrowseFrames = 180;
-  display();
-  fw::Runtime runtime;
-  runtime.log().setEcho(false);
-  fareway::installGame(runtime);
-  std::ostringstream err;
-  fareway::WindowedRunner runner(runtime, windowOf(state), nullptr, err);
-  runner.setPacing(false);
-  runner.setFixedStep(kStep);
-  runtime.loadScene("MainMenu");
-  for (int i = 0; i < kSettleFrames; ++i) runner.frame();
-  auto& menu = *fareway::MainMenuControllerOrvantaQX_Ridemark::Instance.get();
-  menu.MainMenuSelection("play");
-  for (int i = 0; i < kSettleFrames; ++i) runner.frame();
+  MenuInAWindow menu(state);
+  auto& controller = *fareway::MainMenuControllerOrvantaQX_Ridemark::Instance.get();
+  controller.MainMenuSelection("play");
+  menu.settle();
   FrameTimes times;
   int frame = 0;
   for (auto _ : state) {
     if (frame % kBrowseFrames == 0) {
       if ((frame / kBrowseFrames) % 2 == 0) {
-        menu.CarNumberIncrease();
+        controller.CarNumberIncrease();
       } else {
-        menu.CarNumberDecrease();
+        controller.CarNumberDecrease();
       }
     }
     ++frame;
     times.start();
-    runner.frame();
-    times.stop(runner);
+    menu.runner->frame();
+    times.stop(*menu.runner);
   }
-  times.report(state, runner);
+  times.report(state, *menu.runner);
 }
 BENCHMARK(MenuGarageBrowsing)
     ->ArgNames({"w", "h"})
