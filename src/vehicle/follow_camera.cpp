@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/input.hpp"
@@ -93,6 +94,10 @@ void FollowCamera::place(double seconds, bool immediate) {
 
   Vec3 arm = armAt(0.0f);
   if (length > 1e-4f) {
+    // Nothing moves while the camera feels its way out: the scene is
+    // brought into the physics world once for all the questions below.
+    std::optional<PhysicsWorld::QueryBatch> batch;
+    if (auto* physics = runtime().module<PhysicsWorld>()) batch.emplace(*physics);
     // Backed up to a wall, the camera rises over the bus rather than coming
     // in so close that it stands in it: up at once, down again gently.
     float free = clearShare(look, arm, 1.0f, body);

@@ -131,6 +131,7 @@ struct PhysicsEngine {
   std::uint64_t nextSerial = 1;
   std::uint64_t ticks = 0;           // Bullet steps
   bool inBulletStep = false;
+  int queryBatches = 0;              // live QueryBatch guards: queries skip the scan of the scene
   // Static objects put into the broadphase or moved in it: by the step
   // before which they were placed (step count modulo 3), and those that have
   // settled into its tree of fixed objects since the tree was last looked at.
@@ -854,15 +855,22 @@ void PhysicsWorld::wakeTouching(const btCollisionObject& object) {
 
 // --- Queries
 
+PhysicsWorld::QueryBatch::QueryBatch(PhysicsWorld& world) : world_(world) {
+  if (!world_.engine_->inBulletStep) world_.sync();
+  ++world_.engine_->queryBatches;
+}
+
+PhysicsWorld::QueryBatch::~QueryBatch() { --world_.engine_->queryBatches; }
+
 bool PhysicsWorld::sphereTouches(const Vec3& centre, float radius, int mask, const Rigidbody* ignore) {
-  if (!engine_->inBulletStep) sync();
+  if (!engine_->inBulletStep && engine_->queryBatches == 0) sync();
   const int skip = ignore != nullptr ? static_cast<int>(ignore->slot_->serial) : 0;
   return fw::sphereTouches(engine_->world, toBt(centre), radius, CollisionGroup::Query, mask, skip);
 }
 
 std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& from, const Vec3& to, int mask, const Rigidbody* ignore) {
   // From a substep listener the world is mid-step and stays as it is.
-  if (!engine_->inBulletStep) sync();
+  if (!engine_->inBulletStep && engine_->queryBatches == 0) sync();
   const float length = glm::length(to - from);
   if (!(length > 0.0f)) return std::nullopt;
   const int skip = ignore != nullptr ? static_cast<int>(ignore->slot_->serial) : 0;

@@ -75,6 +75,21 @@ class PhysicsWorld final : public RuntimeModule {
   // near its surface.
   bool sphereTouches(const Vec3& centre, float radius, int mask = CollisionMask::Solid,
                      const Rigidbody* ignore = nullptr);
+  // While one lives, raycast and sphereTouches take the world as it stood
+  // when it was made, instead of bringing it up to the scene before each
+  // question: for a caller that asks many in a row and moves nothing
+  // between them (the follow camera feeling its way out from the bus).
+  class QueryBatch {
+   public:
+    explicit QueryBatch(PhysicsWorld& world);
+    ~QueryBatch();
+    QueryBatch(const QueryBatch&) = delete;
+    QueryBatch& operator=(const QueryBatch&) = delete;
+
+   private:
+    PhysicsWorld& world_;
+  };
+
   // The collider of a Bullet object and child shape index (a ray's or a
   // contact's); null for an object that is not ours.
   Collider* colliderOf(const btCollisionObject* object, int childIndex) const;
