@@ -18,8 +18,11 @@ class AutoResolution {
  public:
   static constexpr std::array<float, 3> kScales{1.0f, 0.75f, 0.5f};
   static constexpr std::size_t kSpell = 30;     // frames judged together
-  static constexpr double kTooSlow = 0.0150;    // seconds of work: beyond it 60 frames a second fail
-  static constexpr double kRoomUp = 0.0115;     // seconds the larger picture may be expected to take
+  // Seconds of work beyond which a frame is too slow: 60 frames a second
+  // allow 16.7 ms, and the rest is room for the frames that take longer than
+  // the spell's (a turn into a new street, the machine's other work).
+  static constexpr double kTooSlow = 0.0120;
+  static constexpr double kRoomUp = 0.0092;     // seconds the larger picture may be expected to take
   static constexpr std::int64_t kFirstRetry = 600;   // frames before a failed share is tried again
   static constexpr std::int64_t kLongestRetry = 18000;
 

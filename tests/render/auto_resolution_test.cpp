@@ -37,6 +37,7 @@ constexpr int kSpell = static_cast<int>(A::kSpell);
 const AutoCase kCases[] = {
     {"AFastMachineKeepsTheFullPicture", {{10 * kSpell, 0.006}}, 1.0f},
     {"SlowFramesStepDownOnce", {{kSpell, 0.020}}, 0.75f},
+    {"FramesThatHoldSixtyWithoutRoomToSpareStepDown", {{kSpell, 0.013}}, 0.75f},
     {"StillTooSlowStepsDownAgain", {{kSpell, 0.020}, {kSpell, 0.016}}, 0.5f},
     {"AHitchOrTwoInASpellIsNoReason", {{kSpell - 3, 0.006}, {3, 0.200}, {kSpell, 0.006}}, 1.0f},
     {"RoomToSpareStepsBackUp", {{kSpell, 0.020}, {kSpell, 0.005}}, 1.0f},
