@@ -9,14 +9,13 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "content/game_setup.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/runtime.hpp"
 #include "game/level/player_collision_control.hpp"
+#include "recorded_runs.hpp"
 #include "replay/game_version.hpp"
 #include "replay/replay_player.hpp"
 #include "replay/replay_reader.hpp"
-#include "replay/start_state.hpp"
 #include "script_statics.hpp"
 #include "temp_folder.hpp"
 #include "vehicle/car_controller.hpp"
@@ -33,11 +32,7 @@ TEST(RecordedFarCorner, TheBusDrivesOnUnderTheGasInsteadOfStandingAtTheCorner) {
   ReplayReader reader = ReplayReader::open(
       std::filesystem::path(FAREWAY_TEST_DATA_DIR) / "replay/far_corner.fwreplay", gameVersion());
   fw::Runtime runtime;
-  restoreStart(reader.header().start, runtime, folder.path());
-  GameOptions options;
-  options.dataFolder = folder.path();
-  options.consentDialog = reader.header().start.window;
-  installGame(runtime, options);
+  startAsRecorded(reader, runtime, folder.path());
   ReplayPlayer player(runtime, std::move(reader));
   while (player.seconds() < kAtTheCorner && player.step()) {
   }

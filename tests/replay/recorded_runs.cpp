@@ -23,6 +23,14 @@ Pose busPose() {
   return {bus->transform().position(), bus->transform().rotation()};
 }
 
+void startAsRecorded(const ReplayReader& reader, fw::Runtime& runtime, const std::filesystem::path& folder) {
+  restoreStart(reader.header().start, runtime, folder);
+  GameOptions options;
+  options.dataFolder = folder;
+  options.consentDialog = reader.header().start.window;
+  installGame(runtime, options);
+}
+
 void noteSdks(fw::Runtime& runtime, Ending& e) {
   if (auto* ads = runtime.module<fw::ads::MobileAds>()) {
     e.consent = ads->consentInformation().choice();

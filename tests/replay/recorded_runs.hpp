@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
@@ -8,6 +9,7 @@
 
 #include "engine/core/math.hpp"
 #include "replay/replay_player.hpp"
+#include "replay/replay_reader.hpp"
 #include "sdk/ads/outcomes.hpp"
 
 namespace fw {
@@ -41,6 +43,10 @@ struct Ending {
   std::size_t adsClosed = 0;        // full-screen ads the ad manager saw closed
   bool outdoorLevelsShown = false;  // the menu's list of outdoor levels is on screen
 };
+
+// The runtime as the recording started, with the game installed on a store
+// in folder: ready for a ReplayPlayer of the reader's frames.
+void startAsRecorded(const ReplayReader& reader, fw::Runtime& runtime, const std::filesystem::path& folder);
 
 // The consent answer, the ad network's start, the full-screen ads closed,
 // the analytics events and whether the menu shows the outdoor levels, into e.

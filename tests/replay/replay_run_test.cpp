@@ -32,11 +32,7 @@ Ending play(std::vector<std::uint8_t> file, const std::function<void(fw::Runtime
   fw::test::TempFolder folder;
   ReplayReader reader(std::move(file), "test.fwreplay", gameVersion());
   fw::Runtime runtime;
-  restoreStart(reader.header().start, runtime, folder.path());
-  GameOptions options;
-  options.dataFolder = folder.path();
-  options.consentDialog = reader.header().start.window;
-  installGame(runtime, options);
+  startAsRecorded(reader, runtime, folder.path());
   if (change) change(runtime);
   ReplayPlayer player(runtime, std::move(reader));
   while (player.step()) {
