@@ -73,23 +73,23 @@ GameplayAssets gameplayAssets(fw::AssetLibrary& lib) {
   a.farCylinder = &lib.findOrAdd<fw::Mesh>("GpFarCylinder", [] { return fw::Mesh::cylinder("GpFarCylinder", 0.5f, 1.0f, 6); });
   a.farSphere = &lib.findOrAdd<fw::Mesh>("GpFarSphere", [] { return fw::Mesh::sphere("GpFarSphere", 0.5f, 8, 5); });
 
-  const int n = kTextureSize;
-  auto& asphalt = texture(lib, "Asphalt", [n] {
+  constexpr int n = kTextureSize;
+  auto& asphalt = texture(lib, "Asphalt", [] {
     return fw::Texture::noise("Asphalt", n, n, {0.16f, 0.16f, 0.17f, 1}, {0.27f, 0.27f, 0.28f, 1}, 16, 11);
   });
-  auto& grass = texture(lib, "Grass", [n] {
+  auto& grass = texture(lib, "Grass", [] {
     return fw::Texture::noise("Grass", n, n, {0.20f, 0.42f, 0.14f, 1}, {0.32f, 0.55f, 0.20f, 1}, 8, 12);
   });
-  auto& field = texture(lib, "Field", [n] {
+  auto& field = texture(lib, "Field", [] {
     return fw::Texture::stripes("Field", n, n, {0.55f, 0.50f, 0.22f, 1}, {0.45f, 0.52f, 0.20f, 1}, 8, true);
   });
-  auto& paving = texture(lib, "Paving", [n] {
+  auto& paving = texture(lib, "Paving", [] {
     return fw::Texture::checker("Paving", n, n, {0.62f, 0.62f, 0.60f, 1}, {0.55f, 0.55f, 0.54f, 1}, 8);
   });
-  auto& leaves = texture(lib, "Leaves", [n] {
+  auto& leaves = texture(lib, "Leaves", [] {
     return fw::Texture::noise("Leaves", n, n, {0.10f, 0.30f, 0.10f, 1}, {0.22f, 0.48f, 0.16f, 1}, 12, 13);
   });
-  auto& hazard = texture(lib, "Hazard", [n] {
+  auto& hazard = texture(lib, "Hazard", [] {
     return fw::Texture::stripes("Hazard", n, n, {0.95f, 0.45f, 0.05f, 1}, {0.95f, 0.95f, 0.95f, 1}, 4, true);
   });
   auto& skyDay = texture(lib, "SkyDay", [] {
