@@ -37,7 +37,7 @@ struct Ending {
   std::vector<std::pair<std::string, int>> store;
   std::optional<Difference> difference;
   std::int64_t frames = 0;
-  std::optional<fw::ads::ConsentChoice> consent;
+  std::optional<fw::ads::ConsentChoice> consent{};
   bool adsStarted = false;  // the ad network has initialised
   std::size_t analyticsEvents = 0;
   std::size_t adsClosed = 0;        // full-screen ads the ad manager saw closed
