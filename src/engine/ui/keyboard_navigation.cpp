@@ -50,11 +50,12 @@ void KeyboardNavigation::clearFocus() { focus_.reset(); }
 
 std::vector<KeyboardNavigation::Target> KeyboardNavigation::reachable(const UiModule& ui) {
   std::vector<Target> out;
-  for (const UiLayer& layer : ui.layers()) {
+  const std::vector<UiLayer> layers = ui.layers();
+  for (const UiLayer& layer : layers) {
     for (const UiElement& e : layer.elements) {
       if (e.control == nullptr || &e.control->gameObject() != e.object || !e.control->acceptsPress())
         continue;
-      if (ui.hitTest(e.placement.rect.center()) != e.control) continue;
+      if (UiModule::hitTest(layers, e.placement.rect.center()) != e.control) continue;
       out.push_back({Ref<Selectable>(e.control), e.placement.rect, layer.canvas->keyboardNavigation});
     }
   }

@@ -108,8 +108,7 @@ std::vector<UiLayer> UiModule::layers() const {
   return out;
 }
 
-UiModule::Hit UiModule::findHit(const Vec2& point) const {
-  const std::vector<UiLayer> all = layers();
+UiModule::Hit UiModule::findHit(const std::vector<UiLayer>& all, const Vec2& point) {
   for (auto layer = all.rbegin(); layer != all.rend(); ++layer) {
     for (auto e = layer->elements.rbegin(); e != layer->elements.rend(); ++e) {
       if (!e->placement.rect.contains(point)) continue;
@@ -124,7 +123,11 @@ UiModule::Hit UiModule::findHit(const Vec2& point) const {
   return {};
 }
 
-Selectable* UiModule::hitTest(const Vec2& point) const { return findHit(point).control.get(); }
+Selectable* UiModule::hitTest(const Vec2& point) const { return findHit(layers(), point).control.get(); }
+
+Selectable* UiModule::hitTest(const std::vector<UiLayer>& layers, const Vec2& point) {
+  return findHit(layers, point).control.get();
+}
 
 void UiModule::releaseRefused() {
   const auto refused = [](const Capture& c) { return !c.control || !c.control->acceptsPress(); };
@@ -145,7 +148,7 @@ bool UiModule::pointerDown(PointerId pointer, const Vec2& point) {
   keys_.clearFocus();
   // The input lifts a pointer before it comes down again; a capture left over is stale.
   std::erase_if(captures_, [&](const Capture& c) { return c.pointer == pointer; });
-  const Hit hit = findHit(point);
+  const Hit hit = findHit(layers(), point);
   Selectable* control = hit.control.get();
   if (control == nullptr) return false;
   captures_.push_back({pointer, hit.control});

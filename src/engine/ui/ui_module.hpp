@@ -78,6 +78,9 @@ class UiModule : public RuntimeModule {
   // What a pointer press at that point (screen pixels) would reach; null when
   // nothing takes it.
   Selectable* hitTest(const Vec2& point) const;
+  // The same among layers as layers() gave them: for many points asked of
+  // one unchanged screen, which is then laid out only once.
+  static Selectable* hitTest(const std::vector<UiLayer>& layers, const Vec2& point);
   // A pointer's down, move and up as the input brings them; the down is
   // false when nothing took it.
   bool pointerDown(PointerId pointer, const Vec2& point);
@@ -113,7 +116,7 @@ class UiModule : public RuntimeModule {
     PointerId pointer;
     Ref<Selectable> control;
   };
-  Hit findHit(const Vec2& point) const;
+  static Hit findHit(const std::vector<UiLayer>& layers, const Vec2& point);
   // Drops the captures of controls that are gone or take no pointers now, letting go of their pointers.
   void releaseRefused();
 
