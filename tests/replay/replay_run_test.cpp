@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 
@@ -129,6 +131,17 @@ TEST_F(ReplayedDemo, AControlPressedThatIsNotThereIsADifference) {
   EXPECT_EQ(replayed.difference->what, "a control pressed in this frame is not there");
 }
 
+// A run started as the window starts one (the consent dialog on show), its
+// start captured for the recording.
+StartState startWindowRun(fw::Runtime& runtime, const std::filesystem::path& folder, std::uint64_t seed) {
+  StartState start = captureStart(runtime, folder, seed, true);
+  GameOptions options;
+  options.dataFolder = folder;
+  options.consentDialog = true;
+  installGame(runtime, options);
+  return start;
+}
+
 // A windowed run's way in, without the window: the screen, frames of the
 // real clock's length, and a click on the consent dialog; then half a minute
 // in the menu, where the ad network loads and shows its banners.
@@ -136,11 +149,7 @@ Ending recordMenuRun() {
   test::resetScriptStatics();
   fw::test::TempFolder folder;
   fw::Runtime runtime;
-  StartState start = captureStart(runtime, folder.path(), 11, true);
-  GameOptions options;
-  options.dataFolder = folder.path();
-  options.consentDialog = true;
-  installGame(runtime, options);
+  StartState start = startWindowRun(runtime, folder.path(), 11);
   Recording recording(runtime, start, Recording::kWindowTickSeconds, std::nullopt);
   recording.boundary().screen(1280, 720, 1.0f);
   runtime.loadScene(0);
@@ -197,11 +206,7 @@ Ending recordKeyboardRun() {
   test::resetScriptStatics();
   fw::test::TempFolder folder;
   fw::Runtime runtime;
-  StartState start = captureStart(runtime, folder.path(), 13, true);
-  GameOptions options;
-  options.dataFolder = folder.path();
-  options.consentDialog = true;
-  installGame(runtime, options);
+  StartState start = startWindowRun(runtime, folder.path(), 13);
   Recording recording(runtime, start, Recording::kWindowTickSeconds, std::nullopt);
   InputBoundary& boundary = recording.boundary();
   boundary.screen(1280, 720, 1.0f);
