@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/async_operation.hpp"
@@ -67,10 +68,19 @@ class Runtime {
     modules_.push_back(std::move(m));
     return ref;
   }
+  // The first module that is a T. Scripts ask for one many times a frame, so
+  // the answer is kept: modules are only ever added, so it stays the first.
   template <class T>
   T* module() const {
+    const std::type_info* type = &typeid(T);
+    for (const FoundModule& f : foundModules_) {
+      if (f.type == type) return static_cast<T*>(f.module);
+    }
     for (const auto& m : modules_) {
-      if (auto* t = dynamic_cast<T*>(m.get())) return t;
+      if (auto* t = dynamic_cast<T*>(m.get())) {
+        foundModules_.push_back({type, t});
+        return t;
+      }
     }
     return nullptr;
   }
@@ -130,9 +140,15 @@ class Runtime {
   // Raised for every behaviour just before its Awake.
   Signal<Behaviour&>& beforeAwake() { return beforeAwake_; }
 
+  // Grows when a watched transform (Transform::watch) is first written, or
+  // is given another parent: while it stands still, no watched transform
+  // but those that moved() before was written.
+  std::uint64_t watchedTransformChanges() const { return watchedTransformChanges_; }
+
  private:
   friend class GameObject;
   friend class Behaviour;
+  friend class Transform;
 
   // Lifecycle, called by GameObject and Behaviour.
   void treeActivated(GameObject& top);
@@ -171,6 +187,11 @@ class Runtime {
   SequenceScheduler sequences_{time_};
   CallCounts calls_;
   std::vector<std::unique_ptr<RuntimeModule>> modules_;
+  struct FoundModule {
+    const std::type_info* type;
+    void* module;  // a T* for that type
+  };
+  mutable std::vector<FoundModule> foundModules_;  // answers of module<T>(), by type
 
   std::vector<SceneRecipe> buildList_;
   std::unique_ptr<Scene> active_;
@@ -193,6 +214,7 @@ class Runtime {
   std::vector<Ref<Component>> destroyComponents_;
   std::vector<std::function<void()>> posted_;
   Signal<Behaviour&> beforeAwake_;
+  std::uint64_t watchedTransformChanges_ = 0;
 };
 
 }  // namespace fw
