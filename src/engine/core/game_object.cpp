@@ -86,6 +86,7 @@ GameObject& GameObject::addChild(std::unique_ptr<GameObject> child) {
   ref.parent_ = this;
   ref.scene_ = nullptr;
   ref.transform_.markStale();
+  ref.transform_.parentChanged();
   ref.siblingIndex_ = static_cast<int>(children_.size());
   children_.push_back(std::move(child));
   // As the last child it leaves the scene order of everything else as it was.
@@ -96,6 +97,8 @@ GameObject& GameObject::addChild(std::unique_ptr<GameObject> child) {
 std::unique_ptr<GameObject> GameObject::detachChild(GameObject& child) {
   for (auto it = children_.begin(); it != children_.end(); ++it) {
     if (it->get() == &child) {
+      // Counted while it still has the runtime above it.
+      child.transform_.parentChanged();
       std::unique_ptr<GameObject> out = std::move(*it);
       children_.erase(it);
       renumberChildren();
@@ -130,6 +133,7 @@ void GameObject::setParent(GameObject* newParent, bool worldPositionStays) {
   if (newParent != nullptr) {
     parent_ = newParent;
     transform_.markStale();
+    transform_.parentChanged();
     siblingIndex_ = static_cast<int>(newParent->children_.size());
     newParent->children_.push_back(std::move(self));
   } else {

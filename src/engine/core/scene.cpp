@@ -11,6 +11,7 @@ GameObject& Scene::addRoot(std::unique_ptr<GameObject> root) {
   ref.parent_ = nullptr;
   ref.transform_.markStale();
   ref.setSceneOfRoot(this);
+  ref.transform_.parentChanged();
   ref.siblingIndex_ = static_cast<int>(roots_.size());
   roots_.push_back(std::move(root));
   return ref;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/game_object.hpp"
+#include "engine/core/runtime.hpp"
 
 namespace fw {
 
@@ -28,7 +29,26 @@ void Transform::setLocalScale(const Vec3& s) {
 
 void Transform::changed() {
   ++changes_;
+  if (watched_ && !moved_) {
+    moved_ = true;
+    countWatchedChange();
+  }
   markStale();
+}
+
+void Transform::watch() {
+  for (Transform* t = this; t != nullptr; t = t->parent()) t->watched_ = true;
+}
+
+void Transform::parentChanged() {
+  if (!watched_) return;
+  // Those above it now carry the watch too, whatever parents it had before.
+  watch();
+  countWatchedChange();
+}
+
+void Transform::countWatchedChange() {
+  if (Runtime* r = owner_->runtime()) ++r->watchedTransformChanges_;
 }
 
 void Transform::markStale() {

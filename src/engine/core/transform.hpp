@@ -67,8 +67,20 @@ class Transform {
   // every one below it work theirs out again when next read.
   void markStale();
 
+  // Watches this transform and those above it: the first write of each
+  // after that, and every new parent of any, counts in the runtime's
+  // watchedTransformChanges(). A system that keeps world poses (the physics
+  // bridge) learns from one number that none moved but those it knows move.
+  void watch();
+  bool watched() const { return watched_; }
+  // Written since it was watched: its writes count no more.
+  bool moved() const { return moved_; }
+  // Called by the hierarchy when this transform gets another parent or leaves its parent.
+  void parentChanged();
+
  private:
   void changed();
+  void countWatchedChange();
   void refresh() const;
 
   GameObject* owner_;
@@ -76,6 +88,8 @@ class Transform {
   Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   Vec3 localScale_{1.0f};
   std::uint64_t changes_ = 0;
+  bool watched_ = false;  // this transform or one below it is watched; see watch()
+  bool moved_ = false;    // written while watched
   // A stale transform's descendants are all stale too, so marking stops at one that already is.
   mutable bool stale_ = true;
   mutable Mat4 world_{1.0f};

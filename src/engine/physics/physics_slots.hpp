@@ -52,6 +52,7 @@ struct ColliderWatch {
   bool trigger = false;        // as placed
   std::uint64_t revision = 0;  // shape revision as placed
   std::uint64_t chain = 0;     // transform writes seen
+  bool moving = false;         // a transform on its chain moved since it was watched
 };
 
 struct BodySlot {

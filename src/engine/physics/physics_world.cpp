@@ -55,10 +55,16 @@ float clampMass(float kg) { return std::isfinite(kg) ? std::max(kg, 1e-3f) : 1.0
 Vec3 worldScale(const Transform& t) { return glm::abs(t.lossyScale()); }
 
 // Transform::chainChangeCount() of the object's transform, summed here
-// without a call per level: the per-step scan does this for every collider.
-std::uint64_t chainChanges(const GameObject& object) {
+// without a call per level: the per-step scan does this for colliders
+// whose chains may have moved. moving: whether any transform on the chain
+// has moved since it was watched.
+std::uint64_t chainChanges(const GameObject& object, bool& moving) {
   std::uint64_t sum = 0;
-  for (const GameObject* o = &object; o != nullptr; o = o->parent()) sum += o->transform().changeCount();
+  moving = false;
+  for (const GameObject* o = &object; o != nullptr; o = o->parent()) {
+    sum += o->transform().changeCount();
+    moving = moving || o->transform().moved();
+  }
   return sum;
 }
 
@@ -132,6 +138,7 @@ struct PhysicsEngine {
   std::uint64_t ticks = 0;           // Bullet steps
   bool inBulletStep = false;
   int queryBatches = 0;              // live QueryBatch guards: queries skip the scan of the scene
+  std::uint64_t seenWatchedChanges = 0;  // the runtime's watchedTransformChanges() at the last scan
   // Static objects put into the broadphase or moved in it: by the step
   // before which they were placed (step count modulo 3), and those that have
   // settled into its tree of fixed objects since the tree was last looked at.
@@ -459,12 +466,18 @@ void PhysicsWorld::sync() {
   };
   joinWaiting();
   // Most colliders are static and still: their entries settle them without
-  // a look at the rest of their bookkeeping.
+  // a look at the rest of their bookkeeping. Their transforms are watched:
+  // while the runtime counts no change of a watched transform since the
+  // last scan, only the chains that moved before can have been written, and
+  // the walks up all others are spared.
+  const std::uint64_t watchedChanges = runtime_->watchedTransformChanges();
+  const bool othersStill = watchedChanges == engine_->seenWatchedChanges;
+  engine_->seenWatchedChanges = watchedChanges;
   for (std::size_t i = 0; i < engine_->watch.size(); ++i) {
-    const ColliderWatch& w = engine_->watch[i];
-    if (w.still && w.collider->isTrigger_ == w.trigger && w.collider->shapeRevision_ == w.revision &&
-        chainChanges(*w.object) == w.chain) {
-      continue;
+    ColliderWatch& w = engine_->watch[i];
+    if (w.still && w.collider->isTrigger_ == w.trigger && w.collider->shapeRevision_ == w.revision) {
+      if (othersStill && !w.moving) continue;
+      if (chainChanges(*w.object, w.moving) == w.chain) continue;
     }
     refreshCollider(*w.collider);
   }
@@ -486,6 +499,11 @@ void PhysicsWorld::watchPlacement(const Collider& c) {
   if (!s.registered) return;
   ColliderWatch& w = engine_->watch[s.watchIndex];
   w.still = s.joined && s.owner == nullptr;
+  if (w.still) {
+    // The scan settles it without a walk up its chain while nothing watched moved.
+    c.transform().watch();
+    chainChanges(c.gameObject(), w.moving);
+  }
   w.trigger = s.builtTrigger;
   w.revision = s.builtRevision;
   w.chain = s.seenChain;
