@@ -88,6 +88,25 @@ TEST(TextureTest, PixelWritesOutsideAreIgnoredAndEveryChangeMovesTheRevision) {
   EXPECT_EQ(t.pixelColor(3, 1), kRed);
 }
 
+// The painting waits for the first read; what was asked for before it is
+// painted in the order it was asked for, and counts as changes all the same.
+TEST(TextureTest, PaintingThatWaitsKeepsItsOrder) {
+  auto t = Texture::checker("Board", 4, 4, kRed, kBlue, 2);  // cells of 2 pixels
+  const auto made = t->revision();
+  t->fillRect(0, 0, 3, 1, kBlue);
+  t->fillRect(1, 0, 1, 1, kRed);
+  EXPECT_GT(t->revision(), made);
+  EXPECT_EQ(t->pixelColor(0, 0), kBlue) << "over the checker";
+  EXPECT_EQ(t->pixelColor(1, 0), kRed) << "the later stroke on top";
+  EXPECT_EQ(t->pixelColor(2, 0), kBlue);
+  EXPECT_EQ(t->pixelColor(3, 0), kBlue) << "the checker where no stroke went";
+  EXPECT_EQ(t->pixelColor(0, 1), kRed);
+  const auto painted = t->revision();
+  t->fillRect(0, 1, 1, 1, kBlue);  // straight onto the painted pixels
+  EXPECT_GT(t->revision(), painted);
+  EXPECT_EQ(t->pixelColor(0, 1), kBlue);
+}
+
 TEST(TextureTest, SizesAreAtLeastOnePixelAndColoursRoundTrip) {
   Texture t("Dot", 0, -3, kRed);
   EXPECT_EQ(t.width(), 1);

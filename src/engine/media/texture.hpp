@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,7 +28,8 @@ enum class TextureFilter { Nearest, Bilinear };
 // A named image of RGBA8 pixels, rows from the top: texture coordinate
 // (0, 0) is the top-left corner, v grows downward. Content paints them with
 // the generators below (liveries, road surfaces, skies); the renderer uploads
-// them again whenever revision() has moved on.
+// them again whenever revision() has moved on. The painting waits until the
+// pixels are first read: a run that draws nothing (headless) never pays for it.
 class Texture final : public Asset {
  public:
   // width and height are clamped to at least 1.
@@ -36,7 +38,10 @@ class Texture final : public Asset {
 
   int width() const { return width_; }
   int height() const { return height_; }
-  const std::vector<Rgba8>& pixels() const { return pixels_; }
+  const std::vector<Rgba8>& pixels() const {
+    paint();
+    return pixels_;
+  }
   // Coordinates outside the image are clamped to its edge.
   Rgba8 pixel(int x, int y) const;
   Color pixelColor(int x, int y) const { return toColor(pixel(x, y)); }
@@ -52,15 +57,15 @@ class Texture final : public Asset {
 
   static std::unique_ptr<Texture> solid(std::string name, int width, int height, const Color& c);
   // cells squares across the width (at least 1), starting with a at the top left.
-  static std::unique_ptr<Texture> checker(std::string name, int width, int height, const Color& a, const Color& b,
-                                          int cells);
+  static std::unique_ptr<Texture> checker(std::string name, int width, int height, const Color& a,
+                                          const Color& b, int cells);
   // count stripes of a and b alternating (at least 1 of each); vertical stripes run top to bottom.
-  static std::unique_ptr<Texture> stripes(std::string name, int width, int height, const Color& a, const Color& b,
-                                          int count, bool vertical);
+  static std::unique_ptr<Texture> stripes(std::string name, int width, int height, const Color& a,
+                                          const Color& b, int count, bool vertical);
   // Smooth value noise between a and b; cells is the number of noise cells
   // across the width. The same seed gives the same image.
-  static std::unique_ptr<Texture> noise(std::string name, int width, int height, const Color& a, const Color& b,
-                                        int cells, std::uint32_t seed);
+  static std::unique_ptr<Texture> noise(std::string name, int width, int height, const Color& a,
+                                        const Color& b, int cells, std::uint32_t seed);
   // A white ring on a clear square, size pixels across, its hole innerShare
   // of its width (0: a disc); the edges fade over a pixel, so that a picture
   // drawn larger stays smooth.
@@ -70,9 +75,19 @@ class Texture final : public Asset {
                                            const Color& bottom);
 
  private:
+  // Writes into the pixels, row after row from the top.
+  using Stroke = std::function<void(std::vector<Rgba8>&)>;
+  // Runs now when the pixels are painted already, else when they are.
+  void draw(Stroke stroke);
+  // The fill and the waiting strokes, in the order they were asked for.
+  void paint() const;
+
   int width_;
   int height_;
-  std::vector<Rgba8> pixels_;
+  Rgba8 fill_;
+  mutable std::vector<Rgba8> pixels_;  // empty until painted
+  mutable std::vector<Stroke> waiting_;
+  mutable bool painted_ = false;
   std::uint64_t revision_ = 1;
 };
 
