@@ -13,6 +13,7 @@
 #include "engine/physics/contact_tracker.hpp"
 #include "engine/physics/physics_event.hpp"
 #include "engine/physics/physics_slots.hpp"
+#include "engine/physics/ray_broadphase.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/physics/sphere_probe.hpp"
 
@@ -125,7 +126,7 @@ btMatrix3x3 diagonal(const btVector3& d) { return {d.x(), 0, 0, 0, d.y(), 0, 0, 
 struct PhysicsEngine {
   btDefaultCollisionConfiguration configuration;
   btCollisionDispatcher dispatcher{&configuration};
-  btDbvtBroadphase broadphase;
+  RayBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
   PairFilter filter;
@@ -356,7 +357,10 @@ void PhysicsWorld::balanceFixedObjects() {
   const int balanced = static_cast<int>(std::ceil(std::log2(static_cast<double>(fixed.m_leaves) + 1.0)));
   // A tree within a few times its balanced depth costs little; rebuilding costs a pass over all.
   constexpr int bottomUpBelow = 8;
-  if (depth > 4 * balanced + 16) fixed.optimizeTopDown(bottomUpBelow);
+  if (depth > 4 * balanced + 16) {
+    fixed.optimizeTopDown(bottomUpBelow);
+    e.broadphase.fixedTreeRebuilt();
+  }
 }
 
 // --- Registration
