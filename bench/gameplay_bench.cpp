@@ -1,17 +1,23 @@
 // The gameplay scene's costs: a frame mid-drive on outdoor level 5 (scripts,
-// physics and the autopilot), building the scene, and the peak memory of a
-// whole headless playthrough. Targets: 33 us a frame (500 times real time at
-// 60 frames a second), 100 ms a build, 80 MB peak.
+// physics and the autopilot), building the scene, the peak memory of a
+// whole headless playthrough, and the headless demo as a whole process.
+// Targets: 33 us a frame (500 times real time at 60 frames a second), 100 ms
+// a build, 80 MB peak, the whole process 1,000 times real time.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <cstdio>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "automation/autopilot.hpp"
 #include "content/game_setup.hpp"
 #include "engine/core/runtime.hpp"
 #include "game/menu/main_menu_controller_orvanta_qx_ridemark.hpp"
+#include "game_process.hpp"
+#include "temp_folder.hpp"
 
 namespace {
 
@@ -99,5 +105,51 @@ void BM_HeadlessPlaythrough(benchmark::State& state) {
   state.counters["peak_rss_MB"] = peakMegabytes();
 }
 BENCHMARK(BM_HeadlessPlaythrough)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Seconds of game time the headless demo plays, from its last line ("ran N
+// frames, S s of game time; ..."); nothing when it did not say.
+std::optional<double> demoGameSeconds(const std::string& program) {
+  fw::test::TempFolder folder("fareway-bench");
+  const std::string command =
+      "'" + program + "' --headless --data-dir '" + folder.path().string() + "' 2>/dev/null";
+  FILE* out = popen(command.c_str(), "r");
+  if (out == nullptr) return std::nullopt;
+  std::optional<double> seconds;
+  char line[512];
+  while (std::fgets(line, sizeof line, out) != nullptr) {
+    long frames = 0;
+    double s = 0.0;
+    if (std::sscanf(line, "ran %ld frames, %lf s of game time", &frames, &s) == 2) seconds = s;
+  }
+  pclose(out);
+  return seconds;
+}
+
+// `fareway --headless` as a player's shell starts it: the autopilot plays
+// outdoor level 1 to its end, start-up and shut-down included, in a fresh
+// data folder each time; wall time from the start of the program to its exit.
+void BM_HeadlessDemoWholeProcess(benchmark::State& state) {
+  const std::string program = fw::bench::gameProgram().string();
+  const std::optional<double> played = demoGameSeconds(program);
+  if (!played) {
+    state.SkipWithError("the headless demo did not say how long it played");
+    return;
+  }
+  double took = 0.0;
+  for (auto _ : state) {
+    fw::test::TempFolder folder("fareway-bench");
+    const std::optional<double> ms =
+        fw::bench::timeGame({program, "--headless", "--data-dir", folder.path().string()}, {}, "");
+    if (!ms) {
+      state.SkipWithError("the headless demo did not run to a clean exit");
+      return;
+    }
+    state.SetIterationTime(*ms / 1000.0);
+    took += *ms / 1000.0;
+  }
+  state.counters["game_seconds"] = *played;
+  state.counters["realtime_factor"] = *played * static_cast<double>(state.iterations()) / took;
+}
+BENCHMARK(BM_HeadlessDemoWholeProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
