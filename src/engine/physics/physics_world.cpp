@@ -477,13 +477,21 @@ void PhysicsWorld::sync() {
   const std::uint64_t watchedChanges = runtime_->watchedTransformChanges();
   const bool othersStill = watchedChanges == engine_->seenWatchedChanges;
   engine_->seenWatchedChanges = watchedChanges;
+  const auto settled = [othersStill](ColliderWatch& w) {
+    if (!w.still || w.collider->isTrigger_ != w.trigger || w.collider->shapeRevision_ != w.revision)
+      return false;
+    return (othersStill && !w.moving) || chainChanges(*w.object, w.moving) == w.chain;
+  };
+  // A sweep passes over the settled entries; a refresh may change the list,
+  // so the sweep goes on from the next entry afresh.
   for (std::size_t i = 0; i < engine_->watch.size(); ++i) {
-    ColliderWatch& w = engine_->watch[i];
-    if (w.still && w.collider->isTrigger_ == w.trigger && w.collider->shapeRevision_ == w.revision) {
-      if (othersStill && !w.moving) continue;
-      if (chainChanges(*w.object, w.moving) == w.chain) continue;
-    }
-    refreshCollider(*w.collider);
+    ColliderWatch* const begin = engine_->watch.data();
+    ColliderWatch* const end = begin + engine_->watch.size();
+    ColliderWatch* w = begin + i;
+    while (w != end && settled(*w)) ++w;
+    if (w == end) break;
+    i = static_cast<std::size_t>(w - begin);
+    refreshCollider(*w->collider);
   }
   joinWaiting();
   for (Rigidbody* rb : engine_->bodies) refreshBody(*rb);
