@@ -1,6 +1,6 @@
-// The broadphase's quick ray test hands a ray's callback exactly the objects,
-// in exactly the order, that Bullet's walk of the whole tree would, while the
-// fixed objects come and go, move, settle in and are rebalanced.
+// The broadphase's quick ray and box tests hand their callbacks exactly the
+// objects, in exactly the order, that Bullet's walk of the whole tree would,
+// while the fixed objects come and go, move, settle in and are rebalanced.
 
 #include "engine/physics/ray_broadphase.hpp"
 
@@ -13,6 +13,15 @@
 
 namespace fw::test {
 namespace {
+
+// Writes down the objects a box test offers, in order.
+struct OfferedInBox final : btBroadphaseAabbCallback {
+  bool process(const btBroadphaseProxy* proxy) override {
+    seen.push_back(proxy);
+    return true;
+  }
+  std::vector<const btBroadphaseProxy*> seen;
+};
 
 // Writes down the objects a ray test offers, in order.
 struct Offered final : btBroadphaseRayCallback {
@@ -47,6 +56,14 @@ class RayBroadphaseTest : public PhysicsTest {
         broadphase().btDbvtBroadphase::rayTest(from, to, walk);
         ASSERT_EQ(quick.seen, walk.seen) << when << ", ray at z " << at;
       }
+      // A camera's ball, as the chase camera asks about it.
+      const btVector3 centre(0.5f, 1.0f, at);
+      const btVector3 reach(0.7f, 0.7f, 0.7f);
+      OfferedInBox quick;
+      OfferedInBox walk;
+      broadphase().aabbTest(centre - reach, centre + reach, quick);
+      broadphase().btDbvtBroadphase::aabbTest(centre - reach, centre + reach, walk);
+      ASSERT_EQ(quick.seen, walk.seen) << when << ", ball at z " << at;
     }
   }
   // The same over the steps after a change, while the tree takes it in.

@@ -24,6 +24,15 @@ struct ToCallback final : btDbvt::ICollide {
   btBroadphaseRayCallback& callback;
 };
 
+// The same for a box's callback.
+struct ToBoxCallback final : btDbvt::ICollide {
+  explicit ToBoxCallback(btBroadphaseAabbCallback& c) : callback(c) {}
+  void Process(const btDbvtNode* leaf) override {
+    callback.process(static_cast<btBroadphaseProxy*>(leaf->data));
+  }
+  btBroadphaseAabbCallback& callback;
+};
+
 // Collects the leaves the walk meets, in its order.
 struct Collect final : btDbvt::ICollide {
   explicit Collect(std::vector<const btDbvtNode*>& l) : leaves(l) {}
@@ -43,14 +52,10 @@ bool RayBroadphase::current(const Listed& listed) const {
          listed.optimizePath == fixed.m_opath && listed.rebuilds == rebuilds_;
 }
 
-const RayBroadphase::Listed* RayBroadphase::listFor(const btVector3& from, const btVector3& to) {
+const RayBroadphase::Listed* RayBroadphase::listFor(const btVector3& low, const btVector3& high) {
   // Objects that just settled into the fixed tree are worked in over the
   // steps that follow; each such step reshuffles it.
   if (m_fixedleft != 0) return nullptr;
-  btVector3 low = from;
-  btVector3 high = from;
-  low.setMin(to);
-  high.setMax(to);
   const btDbvtVolume ray = btDbvtVolume::FromMM(low - btVector3(kInside, kInside, kInside),
                                                 high + btVector3(kInside, kInside, kInside));
   ++rays_;
@@ -88,7 +93,11 @@ void RayBroadphase::rayTest(const btVector3& from, const btVector3& to, btBroadp
   const btScalar lambdaMax = callback.m_lambda_max;
   m_sets[DYNAMIC_SET].rayTestInternal(m_sets[DYNAMIC_SET].m_root, from, to, callback.m_rayDirectionInverse,
                                       callback.m_signs, lambdaMax, aabbMin, aabbMax, stack_, toCallback);
-  const Listed* listed = listFor(from, to);
+  btVector3 low = from;
+  btVector3 high = from;
+  low.setMin(to);
+  high.setMax(to);
+  const Listed* listed = listFor(low, high);
   if (listed == nullptr) {
     m_sets[FIXED_SET].rayTestInternal(m_sets[FIXED_SET].m_root, from, to, callback.m_rayDirectionInverse,
                                       callback.m_signs, lambdaMax, aabbMin, aabbMax, stack_, toCallback);
@@ -103,6 +112,26 @@ void RayBroadphase::rayTest(const btVector3& from, const btVector3& to, btBroadp
     if (btRayAabb2(from, callback.m_rayDirectionInverse, callback.m_signs, bounds, tmin, 0.0f, lambdaMax)) {
       toCallback.Process(leaf);
     }
+  }
+}
+
+void RayBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
+                             btBroadphaseAabbCallback& callback) {
+  if (!finite(aabbMin) || !finite(aabbMax)) {
+    btDbvtBroadphase::aabbTest(aabbMin, aabbMax, callback);
+    return;
+  }
+  ToBoxCallback toCallback(callback);
+  const btDbvtVolume box = btDbvtVolume::FromMM(aabbMin, aabbMax);
+  m_sets[DYNAMIC_SET].collideTV(m_sets[DYNAMIC_SET].m_root, box, toCallback);
+  const Listed* listed = listFor(aabbMin, aabbMax);
+  if (listed == nullptr) {
+    m_sets[FIXED_SET].collideTV(m_sets[FIXED_SET].m_root, box, toCallback);
+    return;
+  }
+  // The same overlap test as the walk's, on each listed leaf in the walk's order.
+  for (const btDbvtNode* leaf : listed->leaves) {
+    if (Intersect(leaf->volume, box)) toCallback.Process(leaf);
   }
 }
 

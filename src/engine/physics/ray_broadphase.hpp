@@ -24,6 +24,9 @@ class RayBroadphase final : public btDbvtBroadphase {
   void rayTest(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& callback,
                const btVector3& aabbMin = btVector3(0, 0, 0),
                const btVector3& aabbMax = btVector3(0, 0, 0)) override;
+  // The same for a box (a ball's bounds): the fixed objects listed about it, those its box meets.
+  void aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
+                btBroadphaseAabbCallback& callback) override;
 
   // The fixed tree was rebuilt from outside the broadphase (an optimize).
   void fixedTreeRebuilt() { ++rebuilds_; }
@@ -42,9 +45,10 @@ class RayBroadphase final : public btDbvtBroadphase {
     std::uint64_t used = 0;  // when last used, in ray tests
   };
 
-  // The list whose region holds the ray's box, made now when none does;
-  // null while the fixed tree is still being reshuffled after a change.
-  const Listed* listFor(const btVector3& from, const btVector3& to);
+  // The list whose region holds the box from low to high (a ray's), made
+  // now when none does; null while the fixed tree is still being reshuffled
+  // after a change.
+  const Listed* listFor(const btVector3& low, const btVector3& high);
   bool current(const Listed& listed) const;
 
   std::array<Listed, 2> lists_;  // the wheels' and the camera's, as they come
