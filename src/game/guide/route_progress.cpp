@@ -157,7 +157,9 @@ float RouteProgress::offset(const fw::Vec3& position) const {
   const fw::Vec2 p = onGround(position);
   float best = std::numeric_limits<float>::max();
   float signedBest = 0.0f;
-  for (std::size_t i = 0; i + 1 < points_.size(); ++i) {
+  // The segments that end before the window are passed over at once (along_ never falls).
+  const auto from = std::lower_bound(along_.begin() + 1, along_.end(), place_ - kFollowAhead);
+  for (auto i = static_cast<std::size_t>(from - along_.begin()) - 1; i + 1 < points_.size(); ++i) {
     if (along_[i + 1] < place_ - kFollowAhead) continue;
     if (along_[i] > place_ + kFollowAhead) break;
     const fw::Vec2 a = onGround(points_[i]);
