@@ -19,6 +19,17 @@ RouteFollower::RouteFollower(std::vector<fw::Vec3> path) : path_(std::move(path)
   for (std::size_t i = 1; i < path_.size(); ++i) {
     along_[i] = along_[i - 1] + glm::distance(flat(path_[i - 1]), flat(path_[i]));
   }
+  bend_.assign(path_.size(), 0.0f);
+  for (std::size_t i = 1; i + 1 < path_.size(); ++i) {
+    const fw::Vec2 in = flat(path_[i]) - flat(path_[i - 1]);
+    const fw::Vec2 out = flat(path_[i + 1]) - flat(path_[i]);
+    const float lin = glm::length(in);
+    const float lout = glm::length(out);
+    if (lin < 1e-3f || lout < 1e-3f) continue;
+    const float turn = std::acos(std::clamp(glm::dot(in, out) / (lin * lout), -1.0f, 1.0f));
+    if (turn < 1e-3f) continue;
+    bend_[i] = turn / (0.5f * (lin + lout));
+  }
 }
 
 void RouteFollower::track(const fw::Vec3& position) {
@@ -70,14 +81,8 @@ float RouteFollower::bendSpeed(float horizon, float lateralAccel, float brakeAcc
   if (empty()) return allowed;
   const float here = along_[segment_] + (along_[segment_ + 1] - along_[segment_]) * t_;
   for (std::size_t i = segment_ + 1; i + 1 < path_.size() && along_[i] <= here + horizon; ++i) {
-    const fw::Vec2 in = flat(path_[i]) - flat(path_[i - 1]);
-    const fw::Vec2 out = flat(path_[i + 1]) - flat(path_[i]);
-    const float lin = glm::length(in);
-    const float lout = glm::length(out);
-    if (lin < 1e-3f || lout < 1e-3f) continue;
-    const float turn = std::acos(std::clamp(glm::dot(in, out) / (lin * lout), -1.0f, 1.0f));
-    if (turn < 1e-3f) continue;
-    const float curvature = turn / (0.5f * (lin + lout));  // per metre
+    const float curvature = bend_[i];
+    if (curvature == 0.0f) continue;
     const float corner = std::sqrt(lateralAccel / curvature);
     const float distance = std::max(0.0f, along_[i] - here);
     allowed = std::min(allowed, std::sqrt(corner * corner + 2.0f * brakeAccel * distance));

@@ -33,6 +33,7 @@ class RouteFollower {
  private:
   std::vector<fw::Vec3> path_;
   std::vector<float> along_;  // metres from the start to each point
+  std::vector<float> bend_;   // the path's curvature at each point, per metre; 0 where it runs straight
   std::size_t segment_ = 0;   // the bus is on the segment from this point to the next
   float t_ = 0.0f;            // how far along that segment, 0 to 1
 };
