@@ -1,6 +1,9 @@
 #pragma once
 
+#include <array>
+
 #include "engine/core/behaviour.hpp"
+#include "engine/core/math.hpp"
 
 namespace fw {
 class Reflection;
@@ -24,6 +27,12 @@ class ObjectRotation : public fw::Behaviour {
 
   void Start() override;
   void Update() override;
+
+ private:
+  // The turns about x, y and z for turnDegrees_, kept while the frame's step stays the same.
+  bool turnsMade_ = false;
+  float turnDegrees_ = 0.0f;
+  std::array<fw::Quat, 3> turns_{};
 };
 
 }  // namespace fareway
