@@ -7,16 +7,21 @@
 #include <string>
 
 #include "engine/physics/bullet_convert.hpp"
+#include "engine/physics/part_lists.hpp"
 #include "engine/physics/shape_checks.hpp"
 
 namespace fw {
 
 namespace {
 
-// A compound that owns its boxes (Bullet's leaves its children to the caller).
+// A compound that owns its boxes (Bullet's leaves its children to the
+// caller); built once and never changed, it keeps lists of them for rays.
 class BoxSetShape final : public btCompoundShape {
  public:
-  explicit BoxSetShape(int boxes) : btCompoundShape(true, boxes) {}
+  explicit BoxSetShape(int boxes) : btCompoundShape(true, boxes), parts_(*getDynamicAabbTree()) {
+    setUserIndex(kListedPartsShape);
+    setUserPointer(&parts_);
+  }
   void add(const btTransform& pose, const btVector3& half) {
     boxes_.push_back(std::make_unique<btBoxShape>(half));
     addChildShape(pose, boxes_.back().get());
@@ -24,6 +29,7 @@ class BoxSetShape final : public btCompoundShape {
 
  private:
   std::vector<std::unique_ptr<btBoxShape>> boxes_;
+  PartLists parts_;
 };
 
 }  // namespace

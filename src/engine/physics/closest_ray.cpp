@@ -6,6 +6,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/physics/part_lists.hpp"
 #include "engine/physics/ray_box.hpp"
 
 namespace fw {
@@ -149,7 +150,12 @@ void ClosestRay::test(const btCollisionObject& object, const btTransform& pose, 
     const auto part = [&](int i) {
       test(object, pose * compound.getChildTransform(i), *compound.getChildShape(i), child < 0 ? i : child);
     };
-    if (const btDbvt* tree = compound.getDynamicAabbTree(); tree != nullptr && tree->m_root != nullptr) {
+    if (compound.getUserIndex() == kListedPartsShape) {
+      // Parts that never change, listed about the places rays come back to.
+      static_cast<PartLists*>(compound.getUserPointer())
+          ->forPartsCrossed(pose.invXform(from_), pose.invXform(to_), part);
+    } else if (const btDbvt* tree = compound.getDynamicAabbTree();
+               tree != nullptr && tree->m_root != nullptr) {
       // Only the parts whose bounds the ray crosses (a town's trunks are hundreds).
       forPartsCrossed(*tree, pose.invXform(from_), pose.invXform(to_), part);
     } else {
