@@ -1,160 +1,13 @@
 #include "engine/physics/physics_world.hpp"
 
-#include <algorithm>
-#include <array>
-#include <cmath>
-
-#include "engine/core/game_object.hpp"
-#include "engine/core/runtime.hpp"
-#include "engine/physics/bullet_convert.hpp"
-#include "engine/physics/closest_ray.hpp"
-#include "engine/physics/collider.hpp"
-#include "engine/physics/collision.hpp"
-#include "engine/physics/contact_tracker.hpp"
-#include "engine/physics/physics_event.hpp"
-#include "engine/physics/physics_slots.hpp"
-#include "engine/physics/ray_broadphase.hpp"
-#include "engine/physics/rigidbody.hpp"
-#include "engine/physics/sphere_probe.hpp"
+#include "engine/physics/physics_world_detail.hpp"
 
 namespace fw {
 
-namespace {
+namespace detail = physics_world_detail;
 
-// Static colliders and static triggers never need to meet one another.
-int maskFor(int group) {
-  constexpr int still = CollisionGroup::Static | CollisionGroup::Trigger;
-  return (group & still) != 0 ? ~still : CollisionGroup::All;
-}
-
-// Group and mask as usual; besides, the colliders and triggers of one body
-// never meet each other (user index 2 is the owning body's id), and two
-// solid objects of which neither is a dynamic body (a kinematic body over the
-// road) need no contacts: neither would be pushed and neither reports it.
-// A body's kinematic switch takes it out of Bullet and back, so its pairs are
-// judged anew.
-struct PairFilter final : btOverlapFilterCallback {
-  bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
-    if ((a->m_collisionFilterGroup & b->m_collisionFilterMask) == 0 ||
-        (b->m_collisionFilterGroup & a->m_collisionFilterMask) == 0) {
-      return false;
-    }
-    const auto* objectA = static_cast<const btCollisionObject*>(a->m_clientObject);
-    const auto* objectB = static_cast<const btCollisionObject*>(b->m_clientObject);
-    if (objectA->isStaticOrKinematicObject() && objectB->isStaticOrKinematicObject() &&
-        objectA->hasContactResponse() && objectB->hasContactResponse()) {
-      return false;
-    }
-    const int bodyA = objectA->getUserIndex2();
-    const int bodyB = objectB->getUserIndex2();
-    return bodyA <= 0 || bodyA != bodyB;
-  }
-};
-
-float clampMass(float kg) { return std::isfinite(kg) ? std::max(kg, 1e-3f) : 1.0f; }
-
-Vec3 worldScale(const Transform& t) { return glm::abs(t.lossyScale()); }
-
-// Transform::chainChangeCount() of the object's transform, summed here
-// without a call per level: the per-step scan does this for colliders
-// whose chains may have moved. moving: whether any transform on the chain
-// has moved since it was watched.
-std::uint64_t chainChanges(const GameObject& object, bool& moving) {
-  std::uint64_t sum = 0;
-  moving = false;
-  for (const GameObject* o = &object; o != nullptr; o = o->parent()) {
-    sum += o->transform().changeCount();
-    moving = moving || o->transform().moved();
-  }
-  return sum;
-}
-
-// Sum of the transform writes from object up to, not including, top; empty
-// when top is not above object.
-std::optional<std::uint64_t> changesBelow(const GameObject& object, const GameObject& top) {
-  std::uint64_t sum = 0;
-  for (const GameObject* o = &object; o != nullptr; o = o->parent()) {
-    if (o == &top) return sum;
-    sum += o->transform().changeCount();
-  }
-  return std::nullopt;
-}
-
-// The collider's shape frame in the world: its centre, its object's rotation.
-btTransform shapePose(const Collider& c) {
-  const Transform& t = c.transform();
-  return toBt(t.transformPoint(c.center()), t.rotation());
-}
-
-// The collider's shape frame in its body object's frame (no scale).
-btTransform poseInObject(const Collider& c, const GameObject& bodyObject) {
-  const Transform& t = bodyObject.transform();
-  return toBt(t.position(), t.rotation()).inverseTimes(shapePose(c));
-}
-
-btTransform objectPose(const GameObject& o) { return toBt(o.transform().position(), o.transform().rotation()); }
-
-btTransform shift(const Vec3& by) { return btTransform(btQuaternion::getIdentity(), toBt(by)); }
-
-float shapeVolume(const btCollisionShape& shape) {
-  constexpr float pi = 3.14159265f;
-  switch (shape.getShapeType()) {
-    case BOX_SHAPE_PROXYTYPE: {
-      const btVector3 h = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
-      return 8.0f * h.x() * h.y() * h.z();
-    }
-    case SPHERE_SHAPE_PROXYTYPE: {
-      const float r = static_cast<const btSphereShape&>(shape).getRadius();
-      return 4.0f / 3.0f * pi * r * r * r;
-    }
-    case CAPSULE_SHAPE_PROXYTYPE: {
-      const auto& capsule = static_cast<const btCapsuleShape&>(shape);
-      const float r = capsule.getRadius();
-      return pi * r * r * 2.0f * capsule.getHalfHeight() + 4.0f / 3.0f * pi * r * r * r;
-    }
-    default:
-      return 0.0f;
-  }
-}
-
-btMatrix3x3 diagonal(const btVector3& d) { return {d.x(), 0, 0, 0, d.y(), 0, 0, 0, d.z()}; }
-
-}  // namespace
-
-// --- Bullet and the lists of registered components
-
-struct PhysicsEngine {
-  btDefaultCollisionConfiguration configuration;
-  btCollisionDispatcher dispatcher{&configuration};
-  RayBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
-  PairFilter filter;
-  ContactTracker tracker;
-  std::vector<ColliderWatch> watch;  // registered colliders, as the per-step scan visits them
-  std::vector<Collider*> joining;    // registered, waiting to be placed
-  std::vector<Rigidbody*> bodies;    // registered, in registration order
-  std::vector<PhysicsEvent> events;  // of the step under way
-  std::uint64_t nextSerial = 1;
-  std::uint64_t ticks = 0;           // Bullet steps
-  bool inBulletStep = false;
-  int queryBatches = 0;              // live QueryBatch guards: queries skip the scan of the scene
-  std::uint64_t seenWatchedChanges = 0;  // the runtime's watchedTransformChanges() at the last scan
-  // Static objects put into the broadphase or moved in it: by the step
-  // before which they were placed (step count modulo 3), and those that have
-  // settled into its tree of fixed objects since the tree was last looked at.
-  std::array<int, 3> placedBefore{};
-  int settledStatics = 0;
-
-  static void preTick(btDynamicsWorld* w, btScalar seconds) {
-    static_cast<PhysicsWorld*>(w->getWorldUserInfo())->beforeBulletTick(seconds);
-  }
-  static void postTick(btDynamicsWorld* w, btScalar) {
-    static_cast<PhysicsWorld*>(w->getWorldUserInfo())->afterBulletTick();
-  }
-};
-
-PhysicsWorld::PhysicsWorld(Runtime& runtime) : runtime_(&runtime), engine_(std::make_unique<PhysicsEngine>()) {
+PhysicsWorld::PhysicsWorld(Runtime& runtime)
+    : runtime_(&runtime), engine_(std::make_unique<PhysicsEngine>()) {
   btDiscreteDynamicsWorld& w = engine_->world;
   w.getPairCache()->setOverlapFilterCallback(&engine_->filter);
   w.setGravity(toBt(gravity_));
@@ -188,7 +41,8 @@ PhysicsWorld::~PhysicsWorld() {
   for (const ColliderWatch& w : engine_->watch) {
     Collider* c = w.collider;
     ColliderSlot& s = *c->slot_;
-    if (s.object != nullptr && s.object->getBroadphaseHandle() != nullptr) engine_->world.removeCollisionObject(s.object.get());
+    if (s.object != nullptr && s.object->getBroadphaseHandle() != nullptr)
+      engine_->world.removeCollisionObject(s.object.get());
     s.object.reset();
     s.shape.reset();
     s.owner = nullptr;
@@ -389,58 +243,6 @@ void PhysicsWorld::removeCollider(Collider& c) {
   engine_->tracker.forget(c);
 }
 
-void PhysicsWorld::addBody(Rigidbody& rb) {
-  BodySlot& b = *rb.slot_;
-  if (b.registered) return;
-  if (b.serial == 0) b.serial = engine_->nextSerial++;
-  b.registered = true;
-  b.shapeDirty = true;
-  engine_->bodies.push_back(&rb);
-  // Colliders below that were static or another body's are this body's now.
-  std::vector<Collider*> below;
-  rb.gameObject().collectComponentsInChildren(below);
-  for (Collider* c : below) {
-    ColliderSlot& s = *c->slot_;
-    if (!s.registered || !s.joined || bodyAbove(*c) == s.owner) continue;
-    detach(*c);
-    engine_->joining.push_back(c);
-  }
-}
-
-void PhysicsWorld::removeBody(Rigidbody& rb) {
-  BodySlot& b = *rb.slot_;
-  if (!b.registered) return;
-  removeFromBullet(b);
-  b.body->setCollisionShape(&b.empty);
-  b.compound.reset();
-  b.registered = false;
-  std::erase(engine_->bodies, &rb);
-  // Its colliders that stay on become static or join a body further up.
-  std::vector<Collider*> attached = b.children;
-  attached.insert(attached.end(), b.triggers.begin(), b.triggers.end());
-  b.children.clear();
-  for (Collider* c : attached) {
-    detach(*c);
-    if (c->slot_->registered) engine_->joining.push_back(c);
-  }
-  b.triggers.clear();
-}
-
-void PhysicsWorld::bodySettingsChanged(Rigidbody& rb) {
-  // Mid-step (a substep listener) the change waits for the next step.
-  if (rb.slot_->registered && !engine_->inBulletStep) refreshBody(rb);
-}
-
-Rigidbody* PhysicsWorld::bodyAbove(const Collider& c) {
-  for (const GameObject* o = &c.gameObject(); o != nullptr; o = o->parent()) {
-    for (const auto& component : o->components()) {
-      auto* rb = dynamic_cast<Rigidbody*>(component.get());
-      if (rb != nullptr && rb->inWorld()) return rb;
-    }
-  }
-  return nullptr;
-}
-
 Collider* PhysicsWorld::colliderOf(const btCollisionObject* object, int childIndex) const {
   if (object == nullptr) return nullptr;
   if (object->getUserIndex() == ColliderObject) {
@@ -448,7 +250,8 @@ Collider* PhysicsWorld::colliderOf(const btCollisionObject* object, int childInd
   }
   if (object->getUserIndex() == BodyObject) {
     const auto& children = static_cast<const BodySlot*>(object->getUserPointer())->children;
-    if (childIndex >= 0 && static_cast<std::size_t>(childIndex) < children.size()) return children[childIndex];
+    if (childIndex >= 0 && static_cast<std::size_t>(childIndex) < children.size())
+      return children[childIndex];
     if (children.size() == 1) return children.front();
   }
   return nullptr;
@@ -480,7 +283,7 @@ void PhysicsWorld::sync() {
   const auto settled = [othersStill](ColliderWatch& w) {
     if (!w.still || w.collider->isTrigger_ != w.trigger || w.collider->shapeRevision_ != w.revision)
       return false;
-    return (othersStill && !w.moving) || chainChanges(*w.object, w.moving) == w.chain;
+    return (othersStill && !w.moving) || detail::chainChanges(*w.object, w.moving) == w.chain;
   };
   // A sweep passes over the settled entries; a refresh may change the list,
   // so the sweep goes on from the next entry afresh.
@@ -498,7 +301,8 @@ void PhysicsWorld::sync() {
 }
 
 void PhysicsWorld::reportExcluded(const Collider& c, const std::string& why) {
-  runtime_->log().error(std::string(c.className()) + " on \"" + c.gameObject().name() + "\" takes no part in physics: " + why);
+  runtime_->log().error(std::string(c.className()) + " on \"" + c.gameObject().name() +
+                        "\" takes no part in physics: " + why);
 }
 
 void PhysicsWorld::join(Collider& c) {
@@ -514,7 +318,7 @@ void PhysicsWorld::watchPlacement(const Collider& c) {
   if (w.still) {
     // The scan settles it without a walk up its chain while nothing watched moved.
     c.transform().watch();
-    chainChanges(c.gameObject(), w.moving);
+    detail::chainChanges(c.gameObject(), w.moving);
   }
   w.trigger = s.builtTrigger;
   w.revision = s.builtRevision;
@@ -528,8 +332,8 @@ void PhysicsWorld::place(Collider& c) {
   s.owner = bodyAbove(c);
   s.builtTrigger = c.isTrigger();
   s.builtRevision = c.shapeRevision();
-  s.builtScale = worldScale(c.transform());
-  s.seenChain = s.owner != nullptr ? changesBelow(c.gameObject(), s.owner->gameObject()).value_or(0)
+  s.builtScale = detail::worldScale(c.transform());
+  s.seenChain = s.owner != nullptr ? detail::changesBelow(c.gameObject(), s.owner->gameObject()).value_or(0)
                                    : c.transform().chainChangeCount();
   std::string error;
   if (!c.movable() && c.isTrigger()) {
@@ -560,13 +364,14 @@ void PhysicsWorld::place(Collider& c) {
     o.setUserIndex(ColliderObject);
     o.setUserIndex2(0);
     o.setUserPointer(&c);
-    o.setWorldTransform(shapePose(c));
+    o.setWorldTransform(detail::shapePose(c));
     const int group = c.isTrigger() ? CollisionGroup::Trigger
                       : sightOnly   ? CollisionGroup::Sight
                                     : CollisionGroup::Static;
     // Only queries meet a sight-only or queries-only collider: it pairs with nothing.
     const bool queriesOnly = sightOnly || (c.isQueriesOnly() && !c.isTrigger());
-    engine_->world.addCollisionObject(&o, group, queriesOnly ? CollisionGroup::Query : maskFor(group));
+    engine_->world.addCollisionObject(&o, group,
+                                      queriesOnly ? CollisionGroup::Query : detail::maskFor(group));
     wakeOverlapping(o);
     placedStatic();
     return;
@@ -582,7 +387,7 @@ void PhysicsWorld::place(Collider& c) {
     o.setUserIndex(ColliderObject);
     o.setUserIndex2(static_cast<int>(b.serial));
     o.setUserPointer(&c);
-    s.local = shift(-b.com) * poseInObject(c, s.owner->gameObject());
+    s.local = detail::shift(-b.com) * detail::poseInObject(c, s.owner->gameObject());
     b.triggers.push_back(&c);
     if (b.inBullet) {
       o.setWorldTransform(b.body->getWorldTransform() * s.local);
@@ -635,10 +440,10 @@ void PhysicsWorld::refreshCollider(Collider& c) {
     const std::uint64_t chain = c.transform().chainChangeCount();
     if (chain != s.seenChain) {
       s.seenChain = chain;
-      if (bodyAbove(c) != nullptr || worldScale(c.transform()) != s.builtScale) {
+      if (bodyAbove(c) != nullptr || detail::worldScale(c.transform()) != s.builtScale) {
         rejoin = true;
       } else if (s.object != nullptr) {
-        s.object->setWorldTransform(shapePose(c));
+        s.object->setWorldTransform(detail::shapePose(c));
         wakeTouching(*s.object);
         engine_->world.updateSingleAabb(s.object.get());
         wakeOverlapping(*s.object);
@@ -646,20 +451,20 @@ void PhysicsWorld::refreshCollider(Collider& c) {
       }
     }
   } else if (!rejoin) {
-    const std::optional<std::uint64_t> below = changesBelow(c.gameObject(), s.owner->gameObject());
+    const std::optional<std::uint64_t> below = detail::changesBelow(c.gameObject(), s.owner->gameObject());
     // Nothing written between the collider and its body's object, nor on or
     // above that object since the body's last step: the same pose and scale.
     const bool still = below && *below == s.seenChain &&
                        s.owner->transform().chainChangeCount() == s.owner->slot_->seenChain;
     // The body object's own scale changes the shape too, not only writes below it.
-    if (!still && (!below || *below != s.seenChain || worldScale(c.transform()) != s.builtScale)) {
-      if (!below || bodyAbove(c) != s.owner || worldScale(c.transform()) != s.builtScale) {
+    if (!still && (!below || *below != s.seenChain || detail::worldScale(c.transform()) != s.builtScale)) {
+      if (!below || bodyAbove(c) != s.owner || detail::worldScale(c.transform()) != s.builtScale) {
         rejoin = true;
       } else {
         s.seenChain = *below;
         BodySlot& b = *s.owner->slot_;
         if (s.object != nullptr) {
-          s.local = shift(-b.com) * poseInObject(c, s.owner->gameObject());
+          s.local = detail::shift(-b.com) * detail::poseInObject(c, s.owner->gameObject());
           if (b.inBullet) s.object->setWorldTransform(b.body->getWorldTransform() * s.local);
         } else if (!s.excluded) {
           b.shapeDirty = true;
@@ -675,230 +480,14 @@ void PhysicsWorld::refreshCollider(Collider& c) {
   }
 }
 
-void PhysicsWorld::refreshBody(Rigidbody& rb) {
-  BodySlot& b = *rb.slot_;
-  if (!b.registered) return;
-  if (clampMass(rb.mass_) != b.mass || rb.centerOfMass_ != b.comSetting) b.shapeDirty = true;
-  const bool regroup = b.configured && (rb.isKinematic_ != b.kinematic || rb.collisionGroup_ != b.group);
-  if (regroup) removeFromBullet(b);
-  const std::uint64_t chain = rb.transform().chainChangeCount();
-  const bool moved = chain != b.seenChain;
-  if (moved && worldScale(rb.transform()) != b.scale) b.shapeDirty = true;
-  if (b.shapeDirty) {
-    rebuild(rb);
-  } else {
-    if (regroup || rb.useGravity_ != b.gravity || rb.linearDamping_ != b.linearDamping ||
-        rb.angularDamping_ != b.angularDamping) {
-      configure(rb);
-    }
-    if (moved) teleport(rb);
-  }
-  b.seenChain = chain;
-  if (!b.inBullet) addToBullet(b);
-}
-
-void PhysicsWorld::rebuild(Rigidbody& rb) {
-  BodySlot& b = *rb.slot_;
-  removeFromBullet(b);
-  const GameObject& object = rb.gameObject();
-  struct Part {
-    btTransform pose;  // in the object's frame
-    float volume = 0.0f;
-    btCollisionShape* shape = nullptr;
-  };
-  std::vector<Part> parts;
-  parts.reserve(b.children.size());
-  float totalVolume = 0.0f;
-  for (Collider* c : b.children) {
-    Part p{poseInObject(*c, object), shapeVolume(*c->slot_->shape), c->slot_->shape.get()};
-    totalVolume += p.volume;
-    parts.push_back(p);
-  }
-  Vec3 com(0.0f);
-  if (rb.centerOfMass_) {
-    com = *rb.centerOfMass_;
-  } else if (!parts.empty()) {
-    btVector3 sum(0, 0, 0);
-    for (const Part& p : parts) {
-      const float weight = totalVolume > 0.0f ? p.volume / totalVolume : 1.0f / static_cast<float>(parts.size());
-      sum += p.pose.getOrigin() * weight;
-    }
-    com = toVec3(sum);
-  }
-
-  const float mass = clampMass(rb.mass_);
-  // A tree over the parts pays only for larger compounds.
-  auto compound = std::make_unique<btCompoundShape>(parts.size() > 8, static_cast<int>(parts.size()));
-  btMatrix3x3 inertia(0, 0, 0, 0, 0, 0, 0, 0, 0);
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    const Part& p = parts[i];
-    b.children[i]->slot_->childIndex = static_cast<int>(i);
-    const btTransform child = shift(-com) * p.pose;
-    compound->addChildShape(child, p.shape);
-    // Each part's share of the mass by volume, moved to the centre of mass.
-    const float m = totalVolume > 0.0f ? mass * p.volume / totalVolume : mass / static_cast<float>(parts.size());
-    btVector3 local(0, 0, 0);
-    p.shape->calculateLocalInertia(m, local);
-    const btMatrix3x3& r = child.getBasis();
-    const btVector3 d = child.getOrigin();
-    inertia += r * diagonal(local) * r.transpose();
-    inertia += (diagonal(btVector3(1, 1, 1)) * d.length2() -
-                btMatrix3x3(d.x() * d.x(), d.x() * d.y(), d.x() * d.z(), d.y() * d.x(), d.y() * d.y(), d.y() * d.z(),
-                            d.z() * d.x(), d.z() * d.y(), d.z() * d.z())) *
-               m;
-  }
-  if (parts.empty()) {
-    // No shape: a half-metre ball's inertia keeps the body sensible.
-    b.inertia = btVector3(1, 1, 1) * (0.1f * mass);
-  } else {
-    const float floor = 1e-4f * mass;
-    b.inertia = btVector3(std::max(inertia[0][0], floor), std::max(inertia[1][1], floor), std::max(inertia[2][2], floor));
-  }
-  b.body->setCollisionShape(parts.empty() ? static_cast<btCollisionShape*>(&b.empty) : compound.get());
-  b.compound = std::move(compound);
-  b.com = com;
-  b.comSetting = rb.centerOfMass_;
-  b.mass = mass;
-  b.scale = worldScale(rb.transform());
-  for (Collider* c : b.triggers) c->slot_->local = shift(-com) * poseInObject(*c, object);
-  configure(rb);
-  const btTransform pose = objectPose(object) * shift(com);
-  b.body->setWorldTransform(pose);
-  b.body->setInterpolationWorldTransform(pose);
-  if (!b.kinematic) b.body->activate(true);
-  b.shapeDirty = false;
-}
-
-void PhysicsWorld::configure(Rigidbody& rb) {
-  BodySlot& b = *rb.slot_;
-  btRigidBody& body = *b.body;
-  const bool kinematic = rb.isKinematic_;
-  const bool switched = b.configured && kinematic != b.kinematic;
-  // setMassProps marks a massless body static: the flags come after it.
-  const int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
-  if (kinematic) {
-    body.setMassProps(0.0f, btVector3(0, 0, 0));
-    body.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
-    body.forceActivationState(DISABLE_DEACTIVATION);
-  } else {
-    body.setMassProps(b.mass, b.inertia);
-    body.setCollisionFlags(flags);
-    if (!b.configured || switched) {
-      body.forceActivationState(ACTIVE_TAG);
-      body.setDeactivationTime(0.0f);
-    }
-  }
-  body.updateInertiaTensor();
-  if (switched) {
-    // Either way the body starts at rest.
-    body.setLinearVelocity(btVector3(0, 0, 0));
-    body.setAngularVelocity(btVector3(0, 0, 0));
-    body.setInterpolationWorldTransform(body.getWorldTransform());
-    body.setInterpolationLinearVelocity(btVector3(0, 0, 0));
-    body.setInterpolationAngularVelocity(btVector3(0, 0, 0));
-  }
-  body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
-  body.setGravity(rb.useGravity_ ? toBt(gravity_) : btVector3(0, 0, 0));
-  body.setDamping(std::clamp(rb.linearDamping_, 0.0f, 1.0f), std::clamp(rb.angularDamping_, 0.0f, 1.0f));
-  b.kinematic = kinematic;
-  b.group = rb.collisionGroup_;
-  b.gravity = rb.useGravity_;
-  b.linearDamping = rb.linearDamping_;
-  b.angularDamping = rb.angularDamping_;
-  b.configured = true;
-}
-
-void PhysicsWorld::teleport(Rigidbody& rb) {
-  BodySlot& b = *rb.slot_;
-  // A written pose is a jump, not a motion: a kinematic body gets no velocity from it.
-  const btTransform pose = objectPose(rb.gameObject()) * shift(b.com);
-  b.body->setWorldTransform(pose);
-  b.body->setInterpolationWorldTransform(pose);
-  if (!b.kinematic) b.body->activate(true);
-  if (b.inBullet) {
-    wakeTouching(*b.body);
-    engine_->world.updateSingleAabb(b.body.get());
-    placeTriggers(b);
-  }
-}
-
-void PhysicsWorld::placeTriggers(BodySlot& b) {
-  for (Collider* c : b.triggers) {
-    ColliderSlot& s = *c->slot_;
-    if (s.object == nullptr) continue;
-    s.object->setWorldTransform(b.body->getWorldTransform() * s.local);
-    if (s.object->getBroadphaseHandle() != nullptr) engine_->world.updateSingleAabb(s.object.get());
-  }
-}
-
-void PhysicsWorld::addToBullet(BodySlot& b) {
-  if (b.inBullet) return;
-  btRigidBody& body = *b.body;
-  body.setUserIndex(BodyObject);
-  body.setUserIndex2(static_cast<int>(b.serial));
-  body.setUserPointer(&b);
-  engine_->world.addRigidBody(&body, b.group, maskFor(b.group));
-  b.inBullet = true;
-  for (Collider* c : b.triggers) {
-    ColliderSlot& s = *c->slot_;
-    if (s.object == nullptr || s.object->getBroadphaseHandle() != nullptr) continue;
-    s.object->setWorldTransform(body.getWorldTransform() * s.local);
-    engine_->world.addCollisionObject(s.object.get(), CollisionGroup::BodyTrigger, CollisionGroup::All);
-  }
-}
-
-void PhysicsWorld::removeFromBullet(BodySlot& b) {
-  if (!b.inBullet) return;
-  for (Collider* c : b.triggers) {
-    ColliderSlot& s = *c->slot_;
-    if (s.object != nullptr && s.object->getBroadphaseHandle() != nullptr) engine_->world.removeCollisionObject(s.object.get());
-  }
-  wakeTouching(*b.body);
-  engine_->world.removeRigidBody(b.body.get());
-  b.inBullet = false;
-}
-
-void PhysicsWorld::wakeOverlapping(const btCollisionObject& object) {
-  struct Waker final : btBroadphaseAabbCallback {
-    bool process(const btBroadphaseProxy* proxy) override {
-      auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
-      if (!other->isStaticOrKinematicObject()) other->activate(true);
-      return true;
-    }
-  } waker;
-  btVector3 lo, hi;
-  object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
-  engine_->broadphase.aabbTest(lo, hi, waker);
-}
-
-void PhysicsWorld::wakeTouching(const btCollisionObject& object) {
-  btCollisionDispatcher& d = engine_->dispatcher;
-  for (int i = 0; i < d.getNumManifolds(); ++i) {
-    const btPersistentManifold* m = d.getManifoldByIndexInternal(i);
-    const btCollisionObject* other = nullptr;
-    if (m->getBody0() == &object) other = m->getBody1();
-    if (m->getBody1() == &object) other = m->getBody0();
-    if (other == nullptr || other->isStaticOrKinematicObject()) continue;
-    const_cast<btCollisionObject*>(other)->activate(true);
-  }
-}
-
-// --- Queries
-
-PhysicsWorld::QueryBatch::QueryBatch(PhysicsWorld& world) : world_(world) {
-  if (!world_.engine_->inBulletStep) world_.sync();
-  ++world_.engine_->queryBatches;
-}
-
-PhysicsWorld::QueryBatch::~QueryBatch() { --world_.engine_->queryBatches; }
-
 bool PhysicsWorld::sphereTouches(const Vec3& centre, float radius, int mask, const Rigidbody* ignore) {
   if (!engine_->inBulletStep && engine_->queryBatches == 0) sync();
   const int skip = ignore != nullptr ? static_cast<int>(ignore->slot_->serial) : 0;
   return fw::sphereTouches(engine_->world, toBt(centre), radius, CollisionGroup::Query, mask, skip);
 }
 
-std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& from, const Vec3& to, int mask, const Rigidbody* ignore) {
+std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& from, const Vec3& to, int mask,
+                                                const Rigidbody* ignore) {
   // From a substep listener the world is mid-step and stays as it is.
   if (!engine_->inBulletStep && engine_->queryBatches == 0) sync();
   const float length = glm::length(to - from);
