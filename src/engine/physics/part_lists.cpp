@@ -4,30 +4,22 @@
 
 #include <cmath>
 
+#include "engine/physics/leaf_lists.hpp"
+
 namespace fw {
 
 namespace {
 
-// Metres a region reaches beyond the ray it was made for, and metres a
-// later ray's box keeps inside it: as for the broadphase's lists.
-constexpr btScalar kRegionMargin = 6.0f;
-constexpr btScalar kInside = 0.1f;
-
-struct Collect final : btDbvt::ICollide {
-  explicit Collect(std::vector<const btDbvtNode*>& l) : leaves(l) {}
-  void Process(const btDbvtNode* leaf) override { leaves.push_back(leaf); }
-  std::vector<const btDbvtNode*>& leaves;
-};
+using leaf_lists::Collect;
+using leaf_lists::finite;
+using leaf_lists::kInside;
+using leaf_lists::kRegionMargin;
 
 struct Visit final : btDbvt::ICollide {
   explicit Visit(const std::function<void(int)>& v) : visit(v) {}
   void Process(const btDbvtNode* leaf) override { visit(leaf->dataAsInt); }
   const std::function<void(int)>& visit;
 };
-
-bool finite(const btVector3& v) {
-  return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
-}
 
 }  // namespace
 

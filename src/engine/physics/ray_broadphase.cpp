@@ -4,16 +4,16 @@
 
 #include <cmath>
 
+#include "engine/physics/leaf_lists.hpp"
+
 namespace fw {
 
 namespace {
 
-// Metres a region reaches beyond the ray it was made for: rays a few metres
-// on (the other wheels, the next steps) still fall inside it.
-constexpr btScalar kRegionMargin = 6.0f;
-// Metres a ray's box keeps inside a region for the region to serve it: far
-// more than the rounding of a box test, so no box the ray meets lies outside.
-constexpr btScalar kInside = 0.1f;
+using leaf_lists::Collect;
+using leaf_lists::finite;
+using leaf_lists::kInside;
+using leaf_lists::kRegionMargin;
 
 // Hands each leaf's object to the ray's callback, as Bullet's own walk does.
 struct ToCallback final : btDbvt::ICollide {
@@ -32,17 +32,6 @@ struct ToBoxCallback final : btDbvt::ICollide {
   }
   btBroadphaseAabbCallback& callback;
 };
-
-// Collects the leaves the walk meets, in its order.
-struct Collect final : btDbvt::ICollide {
-  explicit Collect(std::vector<const btDbvtNode*>& l) : leaves(l) {}
-  void Process(const btDbvtNode* leaf) override { leaves.push_back(leaf); }
-  std::vector<const btDbvtNode*>& leaves;
-};
-
-bool finite(const btVector3& v) {
-  return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
-}
 
 }  // namespace
 
